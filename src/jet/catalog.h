@@ -6,13 +6,18 @@
 // 1. A column's declared type is its Jet type as written: TEXT(n), MEMO, BYTE, INTEGER
 //    (16-bit), LONG, SINGLE, DOUBLE, CURRENCY, DATETIME, BIT, BINARY(n), LONGBINARY.
 //    Text columns carry COLLATE JETTEXT and CHECK(length(col) <= n) named "jetlen_<col>".
+//    A Memo is written LONGTEXT (Jet's synonym; MEMO is read too): SQLite would give
+//    MEMO numeric affinity and store the text "0011" as the number 11.
 // 2. A COUNTER column is the table's `INTEGER PRIMARY KEY AUTOINCREMENT` (Jet allows one).
 // 3. Storage: CURRENCY is an integer of ten-thousandths; DATETIME the text
 //    "YYYY-MM-DD HH:MM:SS"; BIT -1 or 0; LONG, INTEGER, BYTE integers; DOUBLE, SINGLE reals.
 // 4. Index names are per table in Jet and global in SQLite: index I of table T is the
 //    SQLite index "T$I". Primary keys are unique indexes named as their constraint
-//    ("PrimaryKey" by default) over NOT NULL columns, never SQLite PRIMARY KEYs.
-// 5. Relationships are SQLite foreign keys, with ON UPDATE/DELETE CASCADE when asked.
+//    ("PrimaryKey" by default) over NOT NULL columns, never SQLite PRIMARY KEYs; the
+//    primary one carries the comment /*jet:primary*/ after its name in its CREATE text
+//    (an index whose Jet name is "PrimaryKey" counts as primary without it).
+// 5. Relationships are SQLite foreign keys, with ON UPDATE/DELETE CASCADE when asked,
+//    written as table constraints `CONSTRAINT "name" FOREIGN KEY (...) REFERENCES ...`.
 // 6. Tables whose names start with "zorv_" or "sqlite_" belong to the layer (stored
 //    queries in zorv_querydefs, the password verifier in zorv_meta) and are not listed.
 #pragma once
@@ -58,6 +63,7 @@ struct ForeignKeyInfo {
     std::vector<std::string> referencedColumns;
     bool cascadeUpdate = false;
     bool cascadeDelete = false;
+    std::string name; // the relation's constraint name; empty when the table's text has none
 };
 
 struct TableInfo {
