@@ -47,8 +47,6 @@ struct ResultColumn {
     std::string baseColumn;
 };
 
-class Compiled;
-
 // Rows of a query, read forward. Values are converted from storage to their Jet type.
 class Cursor {
 public:
@@ -63,10 +61,11 @@ public:
     Value value(std::string_view column) const; // case-insensitive; Error 3265 if missing
     int columnIndex(std::string_view column) const; // -1 when missing
 
-private:
-    friend class Database;
+    // The layer's own construction; Impl is private to it.
     struct Impl;
     explicit Cursor(std::unique_ptr<Impl> impl);
+
+private:
     std::unique_ptr<Impl> m_impl;
 };
 
@@ -84,10 +83,11 @@ public:
     // Names of the parameters it expects, in order (positional ones as "?1", "?2" ...).
     std::vector<std::string> parameterNames() const;
 
-private:
-    friend class Database;
+    // The layer's own construction; Impl is private to it.
     struct Impl;
     explicit Prepared(std::unique_ptr<Impl> impl);
+
+private:
     std::unique_ptr<Impl> m_impl;
 };
 
@@ -96,6 +96,7 @@ struct OpenOptions {
     bool create = false;    // create a new, empty database (Error 3204 if the file exists)
     bool exclusive = false; // refuse when anyone else has it open, keep others out
     bool readOnly = false;
+    std::string vfs; // SQLite VFS name; empty for the default (tests inject faults)
 };
 
 class Database {
@@ -132,11 +133,12 @@ public:
     // The journal mode in force ("wal" or "delete") and why, for the user.
     std::string journalMode() const;
 
-private:
+    // The layer's own construction; Impl is private to it.
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);
+
+private:
     std::unique_ptr<Impl> m_impl;
-    friend class Compiled;
 };
 
 } // namespace jet
