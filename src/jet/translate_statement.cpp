@@ -79,11 +79,30 @@ std::string joinedFrom(Context& cx, Scope& scope, const std::vector<ast::TableRe
     return from;
 }
 
+// The tables of an UPDATE's inner joins, and their ON conditions.
+void flattenJoins(const ast::TableRef& ref, std::vector<const ast::TableRef*>& leaves,
+                  std::vector<const ast::Expr*>& conditions) {
+    if (ref.kind != ast::TableRef::Kind::Join) {
+        leaves.push_back(&ref);
+        return;
+    }
+    if (ref.join != ast::JoinKind::Inner) raise(kErrSyntaxUpdate, "JOIN");
+    flattenJoins(*ref.left, leaves, conditions);
+    flattenJoins(*ref.right, leaves, conditions);
+    conditions.push_back(ref.on.get());
+}
+
 Translation updateStatement(Context& cx, const ast::Update& up) {
+    // UPDATE t [INNER JOIN u ON c] SET ... becomes SQLite's UPDATE t SET ... FROM u WHERE c.
+    std::vector<const ast::TableRef*> leaves;
+    std::vector<const ast::Expr*> conditions;
+    for (const auto& ref : up.tables) flattenJoins(ref, leaves, conditions);
     Scope scope;
-    std::string from = joinedFrom(cx, scope, up.tables);
+    std::vector<std::string> sources;
+    for (const auto* leaf : leaves) sources.push_back(translateFrom(cx, scope, *leaf));
     std::string qualifier = up.assignments.empty() ? "" : up.assignments.front().qualifier;
     const Source& target = targetSource(scope, qualifier);
+    std::size_t targetIndex = std::size_t(&target - scope.sources.data());
     std::string sets;
     for (const auto& a : up.assignments) {
         const ColumnInfo& c = requireColumn(*target.table, a.column);
@@ -91,15 +110,15 @@ Translation updateStatement(Context& cx, const ast::Update& up) {
         if (v.paramSlot >= 0) cx.typeParam(v.paramSlot, c.type);
         sets += (sets.empty() ? "" : ", ") + quoteIdentifier(c.name) + " = " + convertTo(v, c.type).sql;
     }
-    std::string where = up.where ? asCondition(translateExpr(cx, scope, *up.where)) : "";
+    std::string where;
+    for (const auto* on : conditions)
+        where += (where.empty() ? "" : " AND ") + asCondition(translateExpr(cx, scope, *on));
+    if (up.where) where += (where.empty() ? "" : " AND ") + asCondition(translateExpr(cx, scope, *up.where));
+    std::string from;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (i != targetIndex) from += (from.empty() ? " FROM " : ", ") + sources[i];
     Translation out;
-    if (singleTable(up.tables)) {
-        out.sql = "UPDATE " + from + " SET " + sets + (where.empty() ? "" : " WHERE " + where);
-        return out;
-    }
-    // Several tables: change the target's rows that the joined FROM yields.
-    out.sql = "UPDATE " + quoteIdentifier(target.table->name) + " SET " + sets + " WHERE rowid IN (SELECT " +
-              target.sqlRef + ".rowid FROM " + from + (where.empty() ? "" : " WHERE " + where) + ")";
+    out.sql = "UPDATE " + sources[targetIndex] + " SET " + sets + from + (where.empty() ? "" : " WHERE " + where);
     return out;
 }
 
