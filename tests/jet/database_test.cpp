@@ -75,12 +75,12 @@ TEST_F(DatabaseTest, PreparedInsertRunsManyTimesAndConvertsValues) {
     Prepared ins = db->prepare("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES (?, ?, ?, ?, ?)");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ins.execute({Value::integer(10 + i), Value::text("15/03/2024"), Value::text("1101"),
-                               Value::text("1.234,565"), Value::integer(0)}),
+                               Value::text("1.234,56565"), Value::integer(0)}),
                   1);
     Cursor c = db->query("SELECT Count(*) AS n, Sum(Debe) AS d, Min(Fecha) AS f FROM Asientos_Items WHERE Asiento >= 10");
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.value(0).toInt(), 3);
-    EXPECT_EQ(c.value(1).rawCurrency().toString(), "3703.6980"); // 1234.5660 three times: half to even
+    EXPECT_EQ(c.value(1).rawCurrency().toString(), "3703.6968"); // 1234.5656 three times: half to even
     EXPECT_EQ(c.value(2).rawDate().toDisplay(), "15/03/2024");
 }
 
