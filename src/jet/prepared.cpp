@@ -48,11 +48,6 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v, Type target) {
     if (rc != SQLITE_OK) raiseSqlite(sqlite3_db_handle(stmt), rc);
 }
 
-bool isDdl(ast::StatementKind k) {
-    return k == ast::StatementKind::CreateTable || k == ast::StatementKind::CreateIndex ||
-           k == ast::StatementKind::AlterTable || k == ast::StatementKind::Drop;
-}
-
 // Runs `body` inside a savepoint: all of it or nothing.
 template <typename Body> auto atomically(sqlite3* db, Body body) {
     execRaw(db, "SAVEPOINT jet_statement");
