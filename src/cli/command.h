@@ -1,0 +1,25 @@
+// The commands of zorv-cli: each lives in its own file and hands main() its descriptor.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zorv::cli {
+
+// Exit statuses shared by every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 2; // usage error, or the operation failed
+
+struct Command {
+    const char* name;    // as typed after zorv-cli
+    const char* summary; // one line for the command list
+    const char* usage;   // the full usage text, in Spanish
+    // Runs the command with the arguments after its name; returns the exit status.
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+// One descriptor per command file.
+const Command& sqlCommand();
+
+} // namespace zorv::cli
