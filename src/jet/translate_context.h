@@ -73,6 +73,9 @@ private:
 SqlExpr translateExpr(Context& cx, const Scope& scope, const ast::Expr& e);
 // The expression as a value of `target` type (folds constants; Empty leaves it).
 SqlExpr convertTo(const SqlExpr& e, Type target);
+// Gives an untyped parameter the type its context asks for (the other side of a
+// comparison, the column it is assigned to).
+void adoptType(Context& cx, SqlExpr& e, Type type);
 // The expression as a Jet value (a predicate becomes -1/0/NULL).
 SqlExpr asValue(const SqlExpr& e);
 // The expression as a SQL condition.

@@ -105,15 +105,6 @@ Type widen(Type a, Type b) {
     return wider == Type::Boolean ? Type::Integer : wider;
 }
 
-// Gives an untyped parameter the type of the other side.
-void adoptType(Context& cx, SqlExpr& e, Type type) {
-    if (e.type != Type::Empty || type == Type::Empty) return;
-    if (e.paramSlot >= 0) {
-        cx.typeParam(e.paramSlot, type);
-        e.type = type;
-    }
-}
-
 // The common type in which two values are compared.
 Type comparisonType(const SqlExpr& a, const SqlExpr& b) {
     Family fa = familyOf(a.type), fb = familyOf(b.type);
@@ -496,6 +487,14 @@ SqlExpr like(Context& cx, const Scope& scope, const ast::Expr& e) {
 }
 
 } // namespace
+
+void adoptType(Context& cx, SqlExpr& e, Type type) {
+    if (e.type != Type::Empty || type == Type::Empty) return;
+    if (e.paramSlot >= 0) {
+        cx.typeParam(e.paramSlot, type);
+        e.type = type;
+    }
+}
 
 bool isTextType(Type t) { return familyOf(t) == Family::Text; }
 bool isIntegerType(Type t) { return familyOf(t) == Family::Int; }

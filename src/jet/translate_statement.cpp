@@ -53,7 +53,7 @@ Translation insertStatement(Context& cx, const ast::Insert& ins) {
         std::string values;
         for (std::size_t i = 0; i < row.size(); ++i) {
             SqlExpr v = translateExpr(cx, empty, *row[i]);
-            if (v.paramSlot >= 0) cx.typeParam(v.paramSlot, types[i]);
+            adoptType(cx, v, types[i]);
             values += (i ? ", " : "") + convertTo(v, types[i]).sql;
         }
         rows += (rows.empty() ? "VALUES (" : ", (") + values + ")";
@@ -107,7 +107,7 @@ Translation updateStatement(Context& cx, const ast::Update& up) {
     for (const auto& a : up.assignments) {
         const ColumnInfo& c = requireColumn(*target.table, a.column);
         SqlExpr v = translateExpr(cx, scope, *a.value);
-        if (v.paramSlot >= 0) cx.typeParam(v.paramSlot, c.type);
+        adoptType(cx, v, c.type);
         sets += (sets.empty() ? "" : ", ") + quoteIdentifier(c.name) + " = " + convertTo(v, c.type).sql;
     }
     std::string where;
