@@ -276,7 +276,7 @@ INSERT INTO TipoComp (Codigo,Nombre, Agrupa) VALUES ('XC','ASIENTOS DE COMPRAS',
 -- entry types, template of a grouping type: built-in sales type
 INSERT INTO TipoComp (Codigo,Nombre, Agrupa) VALUES ('XV','ASIENTOS DE VENTAS','N')
 ;
--- entry types, template of a grouping type: built-in cash and banks type
+-- entry types, template of a grouping type: built-in cash and banks type; its 25-character name does not fit TipoComp.Nombre TEXT(20) -- expect-error: 3163
 INSERT INTO TipoComp (Codigo,Nombre, Agrupa) VALUES ('XB','ASIENTOS DE CAJA Y BANCOS','N')
 ;
 -- entry types, template of a grouping type: untyped purchase entries
