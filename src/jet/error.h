@@ -43,6 +43,14 @@ enum ErrorCode : int {
     kErrReserved = 3000,         // generic engine error
     kErrDiskIo = 3043,           // disk or network error
     kErrInvalidArgument = 3001,
+    kErrCannotExecuteSelect = 3065, // a SELECT given to Execute
+    kErrDatabaseExists = 3204,
+    kErrIndexExists = 3375,
+    kErrNoSuchIndex = 3371,
+    kErrMissingOperator = 3077,  // syntax error (missing operator) in an expression
+    kErrFieldRequired = 3314,    // Null in a field that requires a value
+    kErrDiskFull = 3026,
+    kErrInvalidCall = 5,         // invalid procedure call or argument
 };
 
 class Error : public std::runtime_error {
