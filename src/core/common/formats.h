@@ -1,0 +1,32 @@
+// The Argentine forms of amounts and dates, whatever the desktop's locale says:
+// "1.521,28" and "dd/mm/yyyy". Parsers are strict: what a user types is either read
+// exactly or refused.
+#pragma once
+
+#include "jet/value.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zorv {
+
+// "1.521,28": point for thousands, comma for decimals, `decimals` places, half to even.
+QString formatAmount(jet::Currency amount, int decimals = 2);
+// Reads an amount typed by a user, exactly: "1521,28", "1.521,28" (thousands points in
+// groups of three), "-5", ",5", and "1521.28" (a single point followed by one or two
+// digits is the decimal sign, as the grid's "." key types it). Refuses anything else:
+// "1e3", "12a", "1,2,3", "1.23,4", "", and more than `maxDecimals` decimals.
+std::optional<jet::Currency> parseAmount(const QString& text, int maxDecimals = 4);
+// Rounds to `decimals` places, half to even (typed amounts keep two).
+jet::Currency roundAmount(jet::Currency amount, int decimals = 2);
+
+// "dd/mm/yyyy".
+QString formatDate(const jet::DateTime& date);
+// Reads "dd/mm/yyyy" (also "d/m/yyyy"); refuses impossible dates ("31/02/2024"),
+// two-digit years and anything else.
+std::optional<jet::DateTime> parseDate(const QString& text);
+// The last day of the month of `date`.
+jet::DateTime lastDayOfMonth(const jet::DateTime& date);
+
+} // namespace zorv
