@@ -19,12 +19,16 @@ class StorageOverride {
 public:
     explicit StorageOverride(const char* value) {
         if (const char* old = std::getenv("ZORV_STORAGE")) m_old = old;
-        if (value) setenv("ZORV_STORAGE", value, 1);
-        else unsetenv("ZORV_STORAGE");
+        if (value)
+            setenv("ZORV_STORAGE", value, 1);
+        else
+            unsetenv("ZORV_STORAGE");
     }
     ~StorageOverride() {
-        if (m_old) setenv("ZORV_STORAGE", m_old->c_str(), 1);
-        else unsetenv("ZORV_STORAGE");
+        if (m_old)
+            setenv("ZORV_STORAGE", m_old->c_str(), 1);
+        else
+            unsetenv("ZORV_STORAGE");
     }
 
 private:
@@ -90,8 +94,8 @@ TEST_P(ApplyDurability, EverySettingTakes) {
     const DurabilityCase& c = GetParam();
     zorv::test::TempDir dir;
     StorageOverride override(c.override);
-    Connection db = openDatabase(dir.file("Cuentas.mdb"),
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.vfs);
+    Connection db =
+        openDatabase(dir.file("Cuentas.mdb"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.vfs);
     const StorageKind kind = jet::storageKindOf(dir.path().string());
 
     EXPECT_EQ(jet::applyDurability(db.get(), kind), c.description);
@@ -103,14 +107,14 @@ TEST_P(ApplyDurability, EverySettingTakes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Storage, ApplyDurability,
-    ::testing::Values(
-        DurabilityCase{"LocalDisk", "local", nullptr, "wal", "2",
-                       "Disco local: registro WAL, escritura sincrónica completa"},
-        DurabilityCase{"NetworkFolder", "network", nullptr, "delete", "3",
-                       "Carpeta de red: diario clásico, escritura sincrónica extra"},
-        DurabilityCase{"LocalWithoutWal", "local", "unix-dotfile", "delete", "3",
-                       "Disco local sin registro WAL (no admitido aquí): diario clásico, "
-                       "escritura sincrónica extra"}),
+    ::testing::Values(DurabilityCase{"LocalDisk", "local", nullptr, "wal", "2",
+                                     "Disco local: registro WAL, escritura sincrónica completa"},
+                      DurabilityCase{"NetworkFolder", "network", nullptr, "delete", "3",
+                                     "Carpeta de red: diario clásico, escritura sincrónica extra"},
+                      DurabilityCase{
+                          "LocalWithoutWal", "local", "unix-dotfile", "delete", "3",
+                          "Disco local sin registro WAL (no admitido aquí): diario clásico, "
+                          "escritura sincrónica extra"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyDurabilityMoves, AFileKeptInWalLeavesItOnANetworkFolder) {

@@ -45,7 +45,8 @@ TEST(SidecarPath, SitsBesideTheDatabaseWithTheLdbExtension) {
         {"Relativa.mdb", "Relativa.ldb"},
         {"/datos/Raro.LDB", "/datos/Raro.LDB.ldb"},
     };
-    for (const auto& c : cases) EXPECT_EQ(jet::sidecarPath(c.database), c.sidecar) << c.database;
+    for (const auto& c : cases)
+        EXPECT_EQ(jet::sidecarPath(c.database), c.sidecar) << c.database;
 }
 
 class PresenceLockTest : public ::testing::Test {
@@ -199,20 +200,35 @@ TEST_P(PresenceLockAcrossProcesses, AnotherProcessHoldingItIsSeenUntilItLetsGo) 
     EXPECT_TRUE(jet::isDatabaseInUse(m_db)) << "our close must not remove their lock";
 
     switch (GetParam()) {
-    case Release::DropLock: holder.dropLock(); break;
-    case Release::Exit: holder.exit(); break;
-    case Release::Kill: holder.kill(); break;
+    case Release::DropLock:
+        holder.dropLock();
+        break;
+    case Release::Exit:
+        holder.exit();
+        break;
+    case Release::Kill:
+        holder.kill();
+        break;
     }
     EXPECT_FALSE(jet::isDatabaseInUse(m_db));
     EXPECT_TRUE(PresenceLock::exclusive(m_db)->isExclusive());
 }
 
+std::string releaseName(const ::testing::TestParamInfo<Release>& info) {
+    switch (info.param) {
+    case Release::DropLock:
+        return "DropLock";
+    case Release::Exit:
+        return "Exit";
+    case Release::Kill:
+        return "Kill";
+    }
+    return "";
+}
+
 INSTANTIATE_TEST_SUITE_P(Releases, PresenceLockAcrossProcesses,
                          ::testing::Values(Release::DropLock, Release::Exit, Release::Kill),
-                         [](const auto& info) {
-                             const char* names[] = {"DropLock", "Exit", "Kill"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         releaseName);
 
 TEST_F(PresenceLockTest, AnotherProcessHoldingItExclusivelyKeepsSharedOut) {
     LockHolder holder(m_db, true);
@@ -226,7 +242,7 @@ TEST_F(PresenceLockTest, AnotherProcessHoldingItExclusivelyKeepsSharedOut) {
 // deleted and recreated under them; a counter in shared memory catches any overlap, which
 // is what locking two different sidecar files would produce.
 TEST_F(PresenceLockTest, ExclusiveHoldersNeverOverlapWhileTheSidecarComesAndGoes) {
-    constexpr int kRounds = 2000;
+    constexpr int kRounds = 1000;
     void* memory = mmap(nullptr, sizeof(std::atomic<int>) * 2, PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
@@ -242,6 +258,7 @@ TEST_F(PresenceLockTest, ExclusiveHoldersNeverOverlapWhileTheSidecarComesAndGoes
                 continue;
             }
             if (holders->fetch_add(1) != 0) overlaps->fetch_add(1);
+            usleep(50); // long enough for the other process to arrive, if it could
             holders->fetch_sub(1);
             ++taken;
         }

@@ -23,8 +23,12 @@ std::atomic<int> g_failAt{0}; // the count value that fails; 0: none pending
 std::atomic<int> g_errcode{SQLITE_IOERR_WRITE};
 std::atomic<int> g_failures{0};
 
-sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
-const sqlite3_io_methods* methods(sqlite3_file* file) { return real(file)->pMethods; }
+sqlite3_file* real(sqlite3_file* file) {
+    return reinterpret_cast<FaultFile*>(file)->real;
+}
+const sqlite3_io_methods* methods(sqlite3_file* file) {
+    return real(file)->pMethods;
+}
 
 // Counts one write, sync or truncate; returns the error to inject, or SQLITE_OK.
 int countOperation() {
@@ -37,7 +41,9 @@ int countOperation() {
     return SQLITE_OK;
 }
 
-int faultClose(sqlite3_file* f) { return methods(f)->xClose(real(f)); }
+int faultClose(sqlite3_file* f) {
+    return methods(f)->xClose(real(f));
+}
 int faultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     return methods(f)->xRead(real(f), buffer, amount, offset);
 }
@@ -56,15 +62,21 @@ int faultSync(sqlite3_file* f, int flags) {
 int faultFileSize(sqlite3_file* f, sqlite3_int64* size) {
     return methods(f)->xFileSize(real(f), size);
 }
-int faultLock(sqlite3_file* f, int level) { return methods(f)->xLock(real(f), level); }
-int faultUnlock(sqlite3_file* f, int level) { return methods(f)->xUnlock(real(f), level); }
+int faultLock(sqlite3_file* f, int level) {
+    return methods(f)->xLock(real(f), level);
+}
+int faultUnlock(sqlite3_file* f, int level) {
+    return methods(f)->xUnlock(real(f), level);
+}
 int faultCheckReservedLock(sqlite3_file* f, int* out) {
     return methods(f)->xCheckReservedLock(real(f), out);
 }
 int faultFileControl(sqlite3_file* f, int op, void* arg) {
     return methods(f)->xFileControl(real(f), op, arg);
 }
-int faultSectorSize(sqlite3_file* f) { return methods(f)->xSectorSize(real(f)); }
+int faultSectorSize(sqlite3_file* f) {
+    return methods(f)->xSectorSize(real(f));
+}
 int faultDeviceCharacteristics(sqlite3_file* f) {
     return methods(f)->xDeviceCharacteristics(real(f));
 }
@@ -74,7 +86,9 @@ int faultShmMap(sqlite3_file* f, int page, int size, int extend, void volatile**
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return methods(f)->xShmLock(real(f), offset, n, flags);
 }
-void faultShmBarrier(sqlite3_file* f) { methods(f)->xShmBarrier(real(f)); }
+void faultShmBarrier(sqlite3_file* f) {
+    methods(f)->xShmBarrier(real(f));
+}
 int faultShmUnmap(sqlite3_file* f, int deleteFlag) {
     return methods(f)->xShmUnmap(real(f), deleteFlag);
 }
@@ -86,11 +100,25 @@ int faultUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 }
 
 constexpr sqlite3_io_methods ioMethods(int version) {
-    return {version,      faultClose,        faultRead,         faultWrite,
-            faultTruncate, faultSync,         faultFileSize,     faultLock,
-            faultUnlock,  faultCheckReservedLock, faultFileControl, faultSectorSize,
-            faultDeviceCharacteristics, faultShmMap, faultShmLock, faultShmBarrier,
-            faultShmUnmap, faultFetch,      faultUnfetch};
+    return {version,
+            faultClose,
+            faultRead,
+            faultWrite,
+            faultTruncate,
+            faultSync,
+            faultFileSize,
+            faultLock,
+            faultUnlock,
+            faultCheckReservedLock,
+            faultFileControl,
+            faultSectorSize,
+            faultDeviceCharacteristics,
+            faultShmMap,
+            faultShmLock,
+            faultShmBarrier,
+            faultShmUnmap,
+            faultFetch,
+            faultUnfetch};
 }
 
 // One table per method version, so SQLite never calls a method the real file lacks.
@@ -115,17 +143,27 @@ int faultAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
 int faultFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     return g_base->xFullPathname(g_base, name, size, out);
 }
-void* faultDlOpen(sqlite3_vfs*, const char* name) { return g_base->xDlOpen(g_base, name); }
-void faultDlError(sqlite3_vfs*, int size, char* out) { g_base->xDlError(g_base, size, out); }
+void* faultDlOpen(sqlite3_vfs*, const char* name) {
+    return g_base->xDlOpen(g_base, name);
+}
+void faultDlError(sqlite3_vfs*, int size, char* out) {
+    g_base->xDlError(g_base, size, out);
+}
 void (*faultDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
     return g_base->xDlSym(g_base, handle, symbol);
 }
-void faultDlClose(sqlite3_vfs*, void* handle) { g_base->xDlClose(g_base, handle); }
+void faultDlClose(sqlite3_vfs*, void* handle) {
+    g_base->xDlClose(g_base, handle);
+}
 int faultRandomness(sqlite3_vfs*, int size, char* out) {
     return g_base->xRandomness(g_base, size, out);
 }
-int faultSleep(sqlite3_vfs*, int microseconds) { return g_base->xSleep(g_base, microseconds); }
-int faultCurrentTime(sqlite3_vfs*, double* out) { return g_base->xCurrentTime(g_base, out); }
+int faultSleep(sqlite3_vfs*, int microseconds) {
+    return g_base->xSleep(g_base, microseconds);
+}
+int faultCurrentTime(sqlite3_vfs*, double* out) {
+    return g_base->xCurrentTime(g_base, out);
+}
 int faultGetLastError(sqlite3_vfs*, int size, char* out) {
     return g_base->xGetLastError(g_base, size, out);
 }
@@ -185,8 +223,12 @@ void FaultVfs::reset() {
     g_failures = 0;
 }
 
-int FaultVfs::operationCount() { return g_count.load(); }
+int FaultVfs::operationCount() {
+    return g_count.load();
+}
 
-int FaultVfs::failureCount() { return g_failures.load(); }
+int FaultVfs::failureCount() {
+    return g_failures.load();
+}
 
 } // namespace zorv::test

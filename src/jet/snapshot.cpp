@@ -1,0 +1,237 @@
+// Snapshots through SQLite's online backup: temporary file, integrity check, sync, rename.
+#include "jet/snapshot.h"
+
+#include "jet/error.h"
+#include "jet/sqlite_error.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace jet {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPagesPerStep = 256;
+constexpr auto kBusyLimit = std::chrono::seconds(5); // the retry rule's silent seconds
+constexpr auto kBusyPause = std::chrono::milliseconds(10);
+
+// The copy's own file until it is renamed into place; removed with SQLite's companion files
+// on any failure.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& destination);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return m_path; }
+    void renameTo(const std::string& destination);
+
+private:
+    std::string m_path;
+    bool m_renamed = false;
+};
+
+std::string folderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Creates `path` empty with the permissions of any new file (0666 less the umask).
+bool createExclusively(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+TemporaryFile::TemporaryFile(const std::string& destination) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path target(destination);
+    const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_path = stem + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        if (createExclusively(m_path)) return;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    m_renamed = true; // nothing of ours to remove
+    raise(error == ENOENT ? kErrCannotOpen : kErrDiskIo, destination);
+}
+
+TemporaryFile::~TemporaryFile() {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        ::unlink((m_path + suffix).c_str());
+    if (!m_renamed) ::unlink(m_path.c_str());
+}
+
+void syncPath(const std::string& path, int flags, bool mayBeUnsupported) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) raise(kErrDiskIo, path);
+    const bool synced = ::fsync(fd) == 0 || (mayBeUnsupported && errno == EINVAL);
+    ::close(fd);
+    if (!synced) raise(kErrDiskIo, path);
+}
+
+void TemporaryFile::renameTo(const std::string& destination) {
+    syncPath(m_path, O_RDONLY, false);
+    if (std::rename(m_path.c_str(), destination.c_str()) != 0) raise(kErrDiskIo, destination);
+    m_renamed = true;
+    // The rename itself must reach the disk too; some file systems cannot sync a folder.
+    syncPath(folderOf(destination), O_RDONLY | O_DIRECTORY, true);
+}
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+bool isBusy(int rc) {
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
+// Runs `attempt` (returning a SQLite code) again while it reports busy or locked, for up to
+// the busy limit counted from the last time it made progress.
+template <typename Attempt> int retryWhileBusy(Attempt attempt) {
+    auto deadline = Clock::now() + kBusyLimit;
+    for (;;) {
+        const int rc = attempt();
+        if (!isBusy(rc)) return rc;
+        if (Clock::now() >= deadline) raise(kErrTableLocked);
+        std::this_thread::sleep_for(kBusyPause);
+    }
+}
+
+// Keeps one read transaction on the source for the whole copy, so the backup never sees a
+// commit of another connection half way (which would make it start over, forever under a
+// steady writer). A transaction the caller already has open is used as it is.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* m_db;
+    bool m_began = false;
+};
+
+int readSchemaOnce(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema LIMIT 1", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
+ReadTransaction::ReadTransaction(sqlite3* db)
+    : m_db(db) {
+    // SQLite's backup cannot read through a connection in the middle of writing.
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE)
+        raise(kErrInvalidArgument, "no se puede copiar la base durante una transacción de "
+                                   "escritura");
+    if (sqlite3_get_autocommit(db) == 0) return;
+    execRaw(db, "BEGIN");
+    m_began = true;
+    const int rc = retryWhileBusy([db] { return readSchemaOnce(db); });
+    if (rc != SQLITE_DONE) raiseSqlite(db, rc);
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (m_began && sqlite3_get_autocommit(m_db) == 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); // nothing was written
+}
+
+Connection openCopy(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Connection connection(db);
+    if (rc != SQLITE_OK) raiseSqlite(db, rc);
+    // The finished copy is synced whole before the rename; syncing each step buys nothing.
+    execRaw(db, "PRAGMA synchronous = OFF");
+    return connection;
+}
+
+void copyPages(sqlite3* source, sqlite3* copy) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup) raiseSqlite(copy, sqlite3_errcode(copy));
+    int rc = SQLITE_OK;
+    try {
+        // Each chunk gets the full busy allowance: only a copy that stops moving gives up.
+        while (rc == SQLITE_OK)
+            rc = retryWhileBusy([&] { return sqlite3_backup_step(backup, kPagesPerStep); });
+    } catch (...) {
+        sqlite3_backup_finish(backup);
+        throw;
+    }
+    const int finished = sqlite3_backup_finish(backup); // leaves the step's error on `copy`
+    if (rc != SQLITE_DONE) raiseSqlite(copy, rc);
+    if (finished != SQLITE_OK) raiseSqlite(copy, finished);
+}
+
+std::string firstText(sqlite3_stmt* statement) {
+    const auto* text = sqlite3_column_text(statement, 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// A copy of a WAL database is marked WAL too; a snapshot must be one self-contained file.
+void useRollbackJournal(sqlite3* copy) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(copy, "PRAGMA journal_mode = DELETE", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) raiseSqlite(copy, rc);
+    rc = sqlite3_step(statement);
+    const std::string mode = rc == SQLITE_ROW ? firstText(statement) : "";
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW) raiseSqlite(copy, rc);
+    if (mode != "delete") raise(kErrDiskIo, sqlite3_db_filename(copy, "main"));
+}
+
+// integrity_check, not quick_check: only the full check notices most single-bit damage.
+void checkIntegrity(sqlite3* copy, const std::string& destination) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) raiseSqlite(copy, rc);
+    int rows = 0;
+    bool ok = false;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rows;
+        ok = firstText(statement) == "ok";
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) raiseSqlite(copy, rc);
+    if (rows != 1 || !ok) raise(kErrNotDatabase, destination);
+}
+
+void closeCopy(Connection copy, const std::string& path) {
+    if (sqlite3_close(copy.get()) != SQLITE_OK) raise(kErrDiskIo, path);
+    (void)copy.release();
+}
+
+} // namespace
+
+void snapshotDatabase(sqlite3* source, const std::string& destinationPath) {
+    TemporaryFile temporary(destinationPath);
+    Connection copy = openCopy(temporary.path());
+    {
+        ReadTransaction consistentView(source);
+        copyPages(source, copy.get());
+    }
+    useRollbackJournal(copy.get());
+    checkIntegrity(copy.get(), destinationPath);
+    closeCopy(std::move(copy), temporary.path());
+    temporary.renameTo(destinationPath);
+}
+
+} // namespace jet
