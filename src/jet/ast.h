@@ -168,6 +168,8 @@ struct ColumnDef {
     bool unique = false;
     std::string constraintName; // CONSTRAINT name on the column
     std::string referencesTable, referencesColumn;
+    bool cascadeUpdate = false; // REFERENCES t (c) ON UPDATE CASCADE
+    bool cascadeDelete = false; // REFERENCES t (c) ON DELETE CASCADE
 };
 
 struct TableConstraint {

@@ -36,48 +36,72 @@ std::string group(const std::string& head, const std::vector<std::string>& parts
 
 std::string exprs(const std::vector<ExprPtr>& es) {
     std::vector<std::string> parts;
-    for (const ExprPtr& e : es) parts.push_back(dumpExpr(*e));
+    for (const ExprPtr& e : es)
+        parts.push_back(dumpExpr(*e));
     return list(parts);
 }
 
-std::string names(const std::vector<std::string>& ns) { return group("cols", ns); }
+std::string names(const std::vector<std::string>& ns) {
+    return group("cols", ns);
+}
 
 const char* typeWord(Type t) {
     switch (t) {
-    case Type::Empty: return "Empty";
-    case Type::Boolean: return "Boolean";
-    case Type::Byte: return "Byte";
-    case Type::Integer: return "Integer";
-    case Type::Long: return "Long";
-    case Type::Currency: return "Currency";
-    case Type::Single: return "Single";
-    case Type::Double: return "Double";
-    case Type::Date: return "Date";
-    case Type::Binary: return "Binary";
-    case Type::Text: return "Text";
-    case Type::LongBinary: return "LongBinary";
-    case Type::Memo: return "Memo";
+    case Type::Empty:
+        return "Empty";
+    case Type::Boolean:
+        return "Boolean";
+    case Type::Byte:
+        return "Byte";
+    case Type::Integer:
+        return "Integer";
+    case Type::Long:
+        return "Long";
+    case Type::Currency:
+        return "Currency";
+    case Type::Single:
+        return "Single";
+    case Type::Double:
+        return "Double";
+    case Type::Date:
+        return "Date";
+    case Type::Binary:
+        return "Binary";
+    case Type::Text:
+        return "Text";
+    case Type::LongBinary:
+        return "LongBinary";
+    case Type::Memo:
+        return "Memo";
     }
     return "?";
 }
 
 const char* binaryWord(BinaryOp op) {
-    static const char* const kWords[] = {"+", "-", "*",  "/", "\\", "mod", "^",  "&",
-                                         "=", "<>", "<", "<=", ">", ">=", "and", "or",
-                                         "xor", "eqv", "imp"};
+    static const char* const kWords[] = {
+        "+", "-",  "*", "/",  "\\",  "mod", "^",   "&",   "=",  "<>",
+        "<", "<=", ">", ">=", "and", "or",  "xor", "eqv", "imp"};
     return kWords[int(op)];
 }
 
 std::string literal(const Expr& e) {
     switch (e.literal) {
-    case LiteralKind::Null: return "null";
-    case LiteralKind::True: return "true";
-    case LiteralKind::False: return "false";
-    case LiteralKind::Integer: return e.text;
-    case LiteralKind::Decimal: return "dec:" + e.text;
-    case LiteralKind::Float: return "float:" + e.text;
-    case LiteralKind::String: return quote(e.text);
-    case LiteralKind::Date: return "#" + e.text + "#";
+    case LiteralKind::Null:
+        return "null";
+    case LiteralKind::True:
+        return "true";
+    case LiteralKind::False:
+        return "false";
+    case LiteralKind::Integer:
+        return e.text;
+    case LiteralKind::Decimal:
+        return "dec:" + e.text;
+    case LiteralKind::Float:
+        return "float:" + e.text;
+    case LiteralKind::String:
+        return quote(e.text);
+    case LiteralKind::Date:
+        return "#" + e.text + "#";
     }
     return "?";
 }
@@ -112,11 +136,14 @@ std::string tableRef(const TableRef& r) {
 
 std::string tableRefs(const std::string& head, const std::vector<TableRef>& refs) {
     std::vector<std::string> parts;
-    for (const TableRef& r : refs) parts.push_back(tableRef(r));
+    for (const TableRef& r : refs)
+        parts.push_back(tableRef(r));
     return group(head, parts);
 }
 
-std::string flag(bool on, const char* word) { return on ? word : ""; }
+std::string flag(bool on, const char* word) {
+    return on ? word : "";
+}
 
 std::string column(const ColumnDef& c) {
     return group(c.name, {typeWord(c.type), c.size ? std::to_string(c.size) : "",
@@ -133,23 +160,26 @@ std::string column(const ColumnDef& c) {
 std::string constraint(const TableConstraint& c) {
     const char* kinds[] = {"primary-key", "unique", "foreign-key"};
     bool fk = c.kind == TableConstraint::Kind::ForeignKey;
-    return group(kinds[int(c.kind)],
-                 {c.name.empty() ? "" : "name=" + c.name, names(c.columns),
-                  fk ? "references=" + c.referencesTable : "",
-                  c.referencesColumns.empty() ? "" : names(c.referencesColumns),
-                  flag(c.cascadeUpdate, "cascade-update"), flag(c.cascadeDelete, "cascade-delete")});
+    return group(kinds[int(c.kind)], {c.name.empty() ? "" : "name=" + c.name, names(c.columns),
+                                      fk ? "references=" + c.referencesTable : "",
+                                      c.referencesColumns.empty() ? "" : names(c.referencesColumns),
+                                      flag(c.cascadeUpdate, "cascade-update"),
+                                      flag(c.cascadeDelete, "cascade-delete")});
 }
 
 std::string createTable(const CreateTable& t) {
     std::vector<std::string> parts{t.table};
-    for (const ColumnDef& c : t.columns) parts.push_back(column(c));
-    for (const TableConstraint& c : t.constraints) parts.push_back(constraint(c));
+    for (const ColumnDef& c : t.columns)
+        parts.push_back(column(c));
+    for (const TableConstraint& c : t.constraints)
+        parts.push_back(constraint(c));
     return group("create-table", parts);
 }
 
 std::string createIndex(const CreateIndex& i) {
     std::vector<std::string> cols;
-    for (const IndexColumn& c : i.columns) cols.push_back(c.descending ? "(desc " + c.name + ")" : c.name);
+    for (const IndexColumn& c : i.columns)
+        cols.push_back(c.descending ? "(desc " + c.name + ")" : c.name);
     return group("create-index", {flag(i.unique, "unique"), i.name, i.table, group("cols", cols),
                                   flag(i.primary, "primary"), flag(i.disallowNull, "disallow-null"),
                                   flag(i.ignoreNull, "ignore-null")});
@@ -158,9 +188,12 @@ std::string createIndex(const CreateIndex& i) {
 std::string alterTable(const AlterTable& a) {
     using A = AlterTable::Action;
     switch (a.action) {
-    case A::AddColumn: return group("alter-table", {a.table, "add", column(a.column)});
-    case A::DropColumn: return group("alter-table", {a.table, "drop", a.column.name});
-    case A::AddConstraint: return group("alter-table", {a.table, "add", constraint(a.constraint)});
+    case A::AddColumn:
+        return group("alter-table", {a.table, "add", column(a.column)});
+    case A::DropColumn:
+        return group("alter-table", {a.table, "drop", a.column.name});
+    case A::AddConstraint:
+        return group("alter-table", {a.table, "add", constraint(a.constraint)});
     case A::DropConstraint:
         return group("alter-table", {a.table, "drop-constraint", a.constraint.name});
     }
@@ -170,7 +203,8 @@ std::string alterTable(const AlterTable& a) {
 std::string insert(const Insert& i) {
     std::vector<std::string> parts{i.table, external(i.external),
                                    i.columns.empty() ? "" : names(i.columns)};
-    for (const auto& row : i.values) parts.push_back(group("values", {exprs(row)}));
+    for (const auto& row : i.values)
+        parts.push_back(group("values", {exprs(row)}));
     if (i.select) parts.push_back(dumpSelect(*i.select));
     return group("insert", parts);
 }
@@ -184,9 +218,9 @@ std::string update(const Update& u) {
 }
 
 std::string del(const Delete& d) {
-    return group("delete", {d.starQualifier.empty() ? "" : d.starQualifier + ".*",
-                            tableRefs("from", d.from),
-                            d.where ? group("where", {dumpExpr(*d.where)}) : ""});
+    return group("delete",
+                 {d.starQualifier.empty() ? "" : d.starQualifier + ".*", tableRefs("from", d.from),
+                  d.where ? group("where", {dumpExpr(*d.where)}) : ""});
 }
 
 std::string transform(const Transform& t) {
@@ -200,21 +234,30 @@ std::string parameters(const std::vector<ParameterDecl>& ps) {
     if (ps.empty()) return "";
     std::vector<std::string> parts;
     for (const ParameterDecl& p : ps)
-        parts.push_back(group(p.name, {typeWord(p.type), p.textSize ? std::to_string(p.textSize) : ""}));
+        parts.push_back(
+            group(p.name, {typeWord(p.type), p.textSize ? std::to_string(p.textSize) : ""}));
     return group("parameters", parts);
 }
 
 std::string statementBody(const Statement& st) {
     using K = StatementKind;
     switch (st.kind) {
-    case K::Select: return dumpSelect(*st.select);
-    case K::Transform: return transform(*st.transform);
-    case K::Insert: return insert(*st.insert);
-    case K::Update: return update(*st.update);
-    case K::Delete: return del(*st.del);
-    case K::CreateTable: return createTable(*st.createTable);
-    case K::CreateIndex: return createIndex(*st.createIndex);
-    case K::AlterTable: return alterTable(*st.alterTable);
+    case K::Select:
+        return dumpSelect(*st.select);
+    case K::Transform:
+        return transform(*st.transform);
+    case K::Insert:
+        return insert(*st.insert);
+    case K::Update:
+        return update(*st.update);
+    case K::Delete:
+        return del(*st.del);
+    case K::CreateTable:
+        return createTable(*st.createTable);
+    case K::CreateIndex:
+        return createIndex(*st.createIndex);
+    case K::AlterTable:
+        return alterTable(*st.alterTable);
     case K::Drop:
         if (st.drop->what == Drop::What::Table) return group("drop-table", {st.drop->name});
         return group("drop-index", {st.drop->name, st.drop->table});
@@ -226,25 +269,36 @@ std::string statementBody(const Statement& st) {
 
 std::string dumpExpr(const Expr& e) {
     switch (e.kind) {
-    case ExprKind::Literal: return literal(e);
-    case ExprKind::Column: return qualified(e.qualifier, e.text);
-    case ExprKind::Star: return qualified(e.qualifier, "*");
-    case ExprKind::Parameter: return "?" + std::to_string(e.paramIndex);
+    case ExprKind::Literal:
+        return literal(e);
+    case ExprKind::Column:
+        return qualified(e.qualifier, e.text);
+    case ExprKind::Star:
+        return qualified(e.qualifier, "*");
+    case ExprKind::Parameter:
+        return "?" + std::to_string(e.paramIndex);
     case ExprKind::Unary: {
         const char* words[] = {"neg", "pos", "not"};
         return group(words[int(e.unaryOp)], {dumpExpr(*e.operand)});
     }
     case ExprKind::Binary:
         return group(binaryWord(e.binaryOp), {dumpExpr(*e.operand), dumpExpr(*e.right)});
-    case ExprKind::Call: return group("call " + e.text, {flag(e.distinct, "distinct"), exprs(e.args)});
-    case ExprKind::Between: return group(negatable(e, "between"), {dumpExpr(*e.operand), exprs(e.args)});
-    case ExprKind::InList: return group(negatable(e, "in"), {dumpExpr(*e.operand), exprs(e.args)});
+    case ExprKind::Call:
+        return group("call " + e.text, {flag(e.distinct, "distinct"), exprs(e.args)});
+    case ExprKind::Between:
+        return group(negatable(e, "between"), {dumpExpr(*e.operand), exprs(e.args)});
+    case ExprKind::InList:
+        return group(negatable(e, "in"), {dumpExpr(*e.operand), exprs(e.args)});
     case ExprKind::InSelect:
         return group(negatable(e, "in"), {dumpExpr(*e.operand), dumpSelect(*e.select)});
-    case ExprKind::Like: return group(negatable(e, "like"), {dumpExpr(*e.operand), exprs(e.args)});
-    case ExprKind::IsNull: return group(e.negated ? "is-not-null" : "is-null", {dumpExpr(*e.operand)});
-    case ExprKind::Exists: return group(negatable(e, "exists"), {dumpSelect(*e.select)});
-    case ExprKind::Subquery: return dumpSelect(*e.select);
+    case ExprKind::Like:
+        return group(negatable(e, "like"), {dumpExpr(*e.operand), exprs(e.args)});
+    case ExprKind::IsNull:
+        return group(e.negated ? "is-not-null" : "is-null", {dumpExpr(*e.operand)});
+    case ExprKind::Exists:
+        return group(negatable(e, "exists"), {dumpSelect(*e.select)});
+    case ExprKind::Subquery:
+        return dumpSelect(*e.select);
     }
     return "?";
 }
@@ -252,28 +306,30 @@ std::string dumpExpr(const Expr& e) {
 std::string dumpSelect(const Select& s) {
     std::vector<std::string> items, order;
     for (const SelectItem& i : s.items)
-        items.push_back(i.alias.empty() ? dumpExpr(*i.expr) : group("as", {dumpExpr(*i.expr), i.alias}));
+        items.push_back(i.alias.empty() ? dumpExpr(*i.expr)
+                                        : group("as", {dumpExpr(*i.expr), i.alias}));
     for (const OrderItem& o : s.orderBy)
         order.push_back(o.descending ? group("desc", {dumpExpr(*o.expr)}) : dumpExpr(*o.expr));
     std::string top;
     if (s.top) top = group("top", {std::to_string(*s.top), flag(s.topPercent, "percent")});
     std::string into;
     if (s.intoTable) into = group("into", {*s.intoTable, external(s.intoExternal)});
-    return group("select",
-                 {flag(s.distinct, "distinct"), flag(s.distinctRow, "distinctrow"), top,
-                  group("items", items), into, s.from.empty() ? "" : tableRefs("from", s.from),
-                  s.where ? group("where", {dumpExpr(*s.where)}) : "",
-                  s.groupBy.empty() ? "" : group("group", {exprs(s.groupBy)}),
-                  s.having ? group("having", {dumpExpr(*s.having)}) : "",
-                  order.empty() ? "" : group("order", order),
-                  s.unionNext ? group(s.unionAll ? "union-all" : "union", {dumpSelect(*s.unionNext)})
-                              : ""});
+    return group(
+        "select",
+        {flag(s.distinct, "distinct"), flag(s.distinctRow, "distinctrow"), top,
+         group("items", items), into, s.from.empty() ? "" : tableRefs("from", s.from),
+         s.where ? group("where", {dumpExpr(*s.where)}) : "",
+         s.groupBy.empty() ? "" : group("group", {exprs(s.groupBy)}),
+         s.having ? group("having", {dumpExpr(*s.having)}) : "",
+         order.empty() ? "" : group("order", order),
+         s.unionNext ? group(s.unionAll ? "union-all" : "union", {dumpSelect(*s.unionNext)}) : ""});
 }
 
 std::string dumpStatement(const Statement& st) {
     return list({parameters(st.parameters), statementBody(st),
-                 st.positionalParameters ? group("positional", {std::to_string(st.positionalParameters)})
-                                         : ""});
+                 st.positionalParameters
+                     ? group("positional", {std::to_string(st.positionalParameters)})
+                     : ""});
 }
 
 } // namespace jet::test
