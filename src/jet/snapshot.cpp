@@ -144,9 +144,15 @@ ReadTransaction::ReadTransaction(sqlite3* db)
                                    "escritura");
     if (sqlite3_get_autocommit(db) == 0) return;
     execRaw(db, "BEGIN");
+    try {
+        const int rc = retryWhileBusy([db] { return readSchemaOnce(db); });
+        if (rc != SQLITE_DONE) raiseSqlite(db, rc);
+    } catch (...) {
+        // No destructor runs for a half-built object: leave the caller's connection as found.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     m_began = true;
-    const int rc = retryWhileBusy([db] { return readSchemaOnce(db); });
-    if (rc != SQLITE_DONE) raiseSqlite(db, rc);
 }
 
 ReadTransaction::~ReadTransaction() {
