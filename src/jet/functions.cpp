@@ -7,6 +7,7 @@
 #include "jet/text.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace jet {
@@ -89,31 +90,6 @@ std::int64_t intArg(sqlite3_value* arg) {
     return v;
 }
 
-void setResult(sqlite3_context* ctx, const Value& v) {
-    switch (v.type()) {
-    case Type::Empty:
-        if (v.isNull()) return sqlite3_result_null(ctx);
-        break;
-    case Type::Boolean:
-        return sqlite3_result_int(ctx, v.rawInt() ? -1 : 0);
-    case Type::Currency:
-        return sqlite3_result_int64(ctx, v.rawCurrency().units);
-    case Type::Date:
-        return setText(ctx, v.rawDate().toStorage());
-    case Type::Binary:
-    case Type::LongBinary: {
-        const std::string& b = v.rawBinary();
-        return sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
-    }
-    default:
-        break;
-    }
-    if (v.isText()) return setText(ctx, v.rawText());
-    if (v.type() == Type::Single || v.type() == Type::Double)
-        return sqlite3_result_double(ctx, v.rawDouble());
-    sqlite3_result_int64(ctx, v.rawInt());
-}
-
 void setText(sqlite3_context* ctx, const std::string& text) {
     sqlite3_result_text64(ctx, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
@@ -182,26 +158,35 @@ void keptFinal(sqlite3_context* ctx) {
 
 __extension__ using Int128 = __int128;
 
+// SQLite's aggregate memory is only 8-byte aligned, so the 128-bit sum is kept as bytes.
 struct CurrencySum {
-    Int128 sum;
+    unsigned char sum[sizeof(Int128)];
     std::int64_t count;
+
+    Int128 total() const {
+        Int128 v;
+        std::memcpy(&v, sum, sizeof v);
+        return v;
+    }
+    void add(std::int64_t units) {
+        Int128 v = total() + units;
+        std::memcpy(sum, &v, sizeof v);
+        ++count;
+    }
 };
 
 void curAvgStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
     auto* s = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, sizeof(CurrencySum)));
     if (s == nullptr) return sqlite3_result_error_nomem(ctx);
-    guarded(ctx, [&] {
-        s->sum += readArg(argv[0], Type::Currency).toCurrency().units;
-        ++s->count;
-    });
+    guarded(ctx, [&] { s->add(readArg(argv[0], Type::Currency).toCurrency().units); });
 }
 
 // The average of the units, ties to even; Null for a group without values.
 void curAvgFinal(sqlite3_context* ctx) {
     auto* s = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, 0));
     if (s == nullptr || s->count == 0) return sqlite3_result_null(ctx);
-    Int128 quotient = s->sum / s->count, rest = s->sum % s->count;
+    Int128 quotient = s->total() / s->count, rest = s->total() % s->count;
     Int128 twice = (rest < 0 ? -rest : rest) * 2;
     if (twice > s->count || (twice == s->count && quotient % 2 != 0)) quotient += rest < 0 ? -1 : 1;
     sqlite3_result_int64(ctx, std::int64_t(quotient));

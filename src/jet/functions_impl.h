@@ -24,8 +24,6 @@ std::string_view textArg(sqlite3_value* arg);
 // outside 32 bits.
 std::int64_t intArg(sqlite3_value* arg);
 
-// Writes `v` in its storage form.
-void setResult(sqlite3_context* ctx, const Value& v);
 void setText(sqlite3_context* ctx, const std::string& text);
 // "jet:<number>:<description>", which errorFromSqlite() turns back into the Error.
 void setError(sqlite3_context* ctx, const Error& error);
