@@ -177,7 +177,12 @@ const std::map<std::string, Spec>& table() {
         {"lcase", {1, 1, [](const Args& a) { return make(call("jet_lcase", {text(a[0]).sql}), Type::Text, a); }}},
         {"instr", {2, 4, instr}},
         {"space", {1, 1, [](const Args& a) { return make(call("jet_space", {lng(a[0]).sql}), Type::Text, a); }}},
-        {"string", {2, 2, [](const Args& a) { return make(call("jet_string", {lng(a[0]).sql, text(a[1]).sql}), Type::Text, a); }}},
+        {"string",
+         {2, 2,
+          [](const Args& a) {
+              // The character is a text or a character code: pass it as it is.
+              return make(call("jet_string", {lng(a[0]).sql, asValue(a[1]).sql}), Type::Text, a);
+          }}},
         {"replace",
          {3, 3,
           [](const Args& a) {
