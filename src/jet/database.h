@@ -136,6 +136,8 @@ public:
     // The layer's own construction; Impl is private to it.
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);
+    // The layer's own state (statement_impl.h), for its other objects (recordsets).
+    Impl& impl() const { return *m_impl; }
 
 private:
     std::unique_ptr<Impl> m_impl;

@@ -49,4 +49,12 @@ struct CriteriaTranslation {
     std::string sql;
 };
 
+// Translates `criteria` into a SQL condition over the fields `columns`, which the caller
+// supplies as the columns of a derived table named `alias` (for instance one row of bound
+// values). Typed as everywhere else; a name that is no field is Error 3070.
+CriteriaTranslation translateCriteria(const ast::Expr& criteria,
+                                      const std::vector<ResultColumn>& columns,
+                                      const std::string& alias, Catalog& main,
+                                      const ExternalResolver& external);
+
 } // namespace jet
