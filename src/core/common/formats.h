@@ -18,8 +18,14 @@ QString formatAmount(jet::Currency amount, int decimals = 2);
 // digits is the decimal sign, as the grid's "." key types it). Refuses anything else:
 // "1e3", "12a", "1,2,3", "1.23,4", "", and more than `maxDecimals` decimals.
 std::optional<jet::Currency> parseAmount(const QString& text, int maxDecimals = 4);
-// Rounds to `decimals` places, half to even (typed amounts keep two).
+// Rounds to `decimals` places, half to even (typed amounts keep two). Throws
+// jet::Error(6) when the rounded amount no longer fits the currency type.
 jet::Currency roundAmount(jet::Currency amount, int decimals = 2);
+// The general form behind formatAmount, with the given decimal sign and thousands
+// separator: what an amount looks like under other regional settings (the start-up
+// regional check compares it with "1.521,28").
+QString formatNumber(jet::Currency amount, int decimals, const QString& decimalSign,
+                     const QString& thousandsSeparator);
 
 // "dd/mm/yyyy".
 QString formatDate(const jet::DateTime& date);
