@@ -19,7 +19,13 @@ struct Command {
     int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 
+// The database password when --password is not given: the environment variable
+// ZORV_DB_PASSWORD, else the default database password.
+std::string defaultDatabasePassword();
+
 // One descriptor per command file.
 const Command& sqlCommand();
+const Command& upgradeCommand();
+const Command& templateCommand();
 
 } // namespace zorv::cli

@@ -13,6 +13,8 @@ using zorv::cli::Command;
 const std::vector<const Command*>& commands() {
     static const std::vector<const Command*> table = {
         &zorv::cli::sqlCommand(),
+        &zorv::cli::upgradeCommand(),
+        &zorv::cli::templateCommand(),
     };
     return table;
 }

@@ -5,10 +5,8 @@
 #include "cli/sql_script.h"
 #include "cli/value_format.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "jet/error.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,11 +31,6 @@ const char* const kUsage =
     "  --script ARCHIVO   ejecuta las sentencias del archivo, separadas por líneas que\n"
     "                     contienen sólo \";\", en una transacción: el primer error\n"
     "                     deshace todo. Las líneas que empiezan con \"--\" se ignoran.\n";
-
-std::string defaultPassword() {
-    const char* fromEnvironment = std::getenv("ZORV_DB_PASSWORD");
-    return fromEnvironment ? fromEnvironment : jet::kDefaultDatabasePassword;
-}
 
 bool usageError(std::ostream& err, const std::string& reason) {
     err << reason << "\n\n" << kUsage;
@@ -160,7 +153,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 std::optional<SqlOptions> parseSqlArguments(const std::vector<std::string>& args,
                                             std::ostream& err) {
     SqlOptions o;
-    o.password = defaultPassword();
+    o.password = defaultDatabasePassword();
     bool haveStatement = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) == 0) {

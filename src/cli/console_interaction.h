@@ -1,0 +1,34 @@
+// The Interaction of zorv-cli: nobody sits at a console run by a script, so messages and
+// questions are written to a stream (the error stream) and every question gets the
+// answer that changes nothing.
+#pragma once
+
+#include "core/common/interaction.h"
+
+#include <iosfwd>
+
+namespace zorv::cli {
+
+class ConsoleInteraction : public Interaction {
+public:
+    explicit ConsoleInteraction(std::ostream& err)
+        : m_err(err) {}
+
+    // "Aviso: <text>" for a warning, "Error: <text>" for an error, the text otherwise.
+    void message(const QString& text, Icon icon, const QString& title = {}) override;
+    // Writes the question and the answer that changes nothing (Cancel, or No, or Ok).
+    Answer ask(const QString& text, Buttons buttons, Icon icon = Icon::Question,
+               const QString& title = {}) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& initial = {}) override;
+    void showWait(const QString&) override {}
+    void hideWait() override {}
+    void setBusy(bool) override {}
+    Progress& progress() override { return m_progress; }
+
+private:
+    std::ostream& m_err;
+    SilentProgress m_progress;
+};
+
+} // namespace zorv::cli
