@@ -44,11 +44,17 @@ std::vector<Type> Recordset::Impl::storedTypes() const {
 bool Recordset::Impl::has(std::int64_t p) {
     Side& side = p >= 0 ? forward : backward;
     std::size_t need = indexOf(p) + 1;
-    while (side.rows.size() < need) {
+    bool found = true;
+    while (found && side.rows.size() < need) {
         if (side.pending) openSide(side);
-        if (!side.reader.readInto(side.rows)) return false;
+        found = side.reader.readInto(side.rows);
     }
-    return true;
+    if (releaseReads && side.reader.positioned()) {
+        while (side.rows.size() < need + kReadAhead && side.reader.readInto(side.rows)) {
+        }
+        suspendSide(side);
+    }
+    return found;
 }
 
 void Recordset::Impl::placeAt(std::int64_t p) {
@@ -87,14 +93,17 @@ void Recordset::Impl::suspendReads() {
         }
         return;
     }
-    for (Side* side : {&forward, &backward}) {
-        sqlite3_stmt* at = side->reader.positioned();
-        if (!at) continue;
-        side->from = detail::KeyValues::capture(at, keyStored());
-        side->rel = side->up ? detail::KeyRelation::After : detail::KeyRelation::Before;
-        side->reader.close();
-        side->pending = true;
-    }
+    suspendSide(forward);
+    suspendSide(backward);
+}
+
+void Recordset::Impl::suspendSide(Side& side) {
+    sqlite3_stmt* at = side.reader.positioned();
+    if (!at) return;
+    side.from = detail::KeyValues::capture(at, keyStored());
+    side.rel = side.up ? detail::KeyRelation::After : detail::KeyRelation::Before;
+    side.reader.close();
+    side.pending = true;
 }
 
 Recordset::Recordset(std::unique_ptr<Impl> impl)

@@ -6,19 +6,47 @@
 #include "jet/error.h"
 #include "jet/parser.h"
 #include "jet/sqlite_error.h"
+#include "jet/text.h"
 
 #include <sqlite3.h>
 
 namespace jet {
 
 namespace {
+
 constexpr const char* kFieldsAlias = "jet_find";
+
+bool isField(const std::vector<ResultColumn>& columns, const std::string& name) {
+    for (const auto& c : columns)
+        if (equalsIgnoreCase(c.name, name)) return true;
+    return false;
 }
+
+// A field of a join may be named "Asientos.Fecha" and written so, qualified, in the
+// criteria; a qualified name whose table is not among the fields' names means the field.
+void unqualifyFields(ast::Expr& e, const std::vector<ResultColumn>& columns) {
+    if (e.kind == ast::ExprKind::Column && !e.qualifier.empty()) {
+        std::string joined = e.qualifier + "." + e.text;
+        if (isField(columns, joined)) {
+            e.text = joined;
+            e.qualifier.clear();
+        } else if (isField(columns, e.text)) {
+            e.qualifier.clear();
+        }
+    }
+    if (e.operand) unqualifyFields(*e.operand, columns);
+    if (e.right) unqualifyFields(*e.right, columns);
+    for (auto& a : e.args)
+        unqualifyFields(*a, columns);
+}
+
+} // namespace
 
 void Recordset::Impl::prepareFind(std::string_view criteria) {
     if (findStmt && findCriteria == criteria) return;
     findStmt.reset();
     ast::ExprPtr expr = parseExpression(criteria);
+    unqualifyFields(*expr, columns);
     Database::Impl& dbi = db.impl();
     CriteriaTranslation t =
         translateCriteria(*expr, columns, kFieldsAlias, *dbi.catalog, dbi.resolver());

@@ -92,6 +92,12 @@ struct Recordset::Impl {
     int first = 0;                     // stored column of field 0 (1 when rowid comes first)
     std::string baseTable;             // the table edits go to; empty when read-only
 
+    // With the rollback journal (a database on a network share) a statement left open
+    // would keep other users from saving: rows are then read at once (dynaset,
+    // snapshot) or a few ahead, closing the reader after each move (table).
+    bool releaseReads = false;
+    static constexpr std::size_t kReadAhead = 64;
+
     Side forward, backward;
     std::int64_t pos = 0; // >= 0: forward.rows[pos]; < 0: backward.rows[-pos - 1]
     bool atBof = true, atEof = true;
@@ -133,6 +139,7 @@ struct Recordset::Impl {
     // Closes the readers that hold SQLite's read transaction, before a write: a dynaset
     // reads to its end, a table keeps the keys to resume from.
     void suspendReads();
+    void suspendSide(Side& side);
 
     // Table-type (table_recordset.cpp).
     void openTable(const TableInfo& info);

@@ -70,6 +70,13 @@ void shiftOrdinals(ast::Select& s) {
             o.expr->text = std::to_string(std::stoll(o.expr->text) + 1);
 }
 
+bool inWalMode(sqlite3* db) {
+    detail::StatementGuard g(prepareSql(db, "PRAGMA journal_mode"));
+    const unsigned char* mode =
+        sqlite3_step(g.stmt) == SQLITE_ROW ? sqlite3_column_text(g.stmt, 0) : nullptr;
+    return mode && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
+}
+
 Translation translateRows(Database::Impl& dbi, const ast::Statement& st, const Params& params) {
     if (st.kind == ast::StatementKind::Transform) {
         PivotRunner pivot = [&](const Translation& q) {
@@ -101,6 +108,7 @@ Recordset Recordset::open(Database& db, std::string_view source, RecordsetType t
     if (type == RecordsetType::Table && !table)
         detail::raiseRecordset(detail::kErrInvalidOperation);
     auto impl = std::make_unique<Impl>(db, type);
+    impl->releaseReads = !inWalMode(db.handle());
     if (type == RecordsetType::Table) {
         impl->openTable(*table);
         return Recordset(std::move(impl));
@@ -142,10 +150,15 @@ void Recordset::Impl::startQuery() {
     bindParams(dbi.db, g.stmt, t.params, params);
     forward.rows = detail::RowStore(storedTypes());
     forward.reader = detail::RowReader({g.release()});
+    if (releaseReads)
+        while (forward.reader.readInto(forward.rows)) {
+        }
     backward.rows = detail::RowStore(storedTypes());
     backward.reader.close();
     deletedCount = 0;
     pos = 0;
+    findStmt.reset(); // the fields may differ (the columns of a TRANSFORM)
+    rereadStmt.reset();
 }
 
 } // namespace jet

@@ -19,12 +19,15 @@ enum Kind : unsigned char { kNull, kInt, kReal, kCurrency, kDate, kText, kBlob }
 constexpr std::size_t kBlockSize = 256 * 1024;
 
 void putVarint(std::string& out, std::int64_t v) {
+    char bytes[10];
+    int n = 0;
     std::uint64_t z = (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63);
     while (z >= 0x80) {
-        out.push_back(char(z | 0x80));
+        bytes[n++] = char(z | 0x80);
         z >>= 7;
     }
-    out.push_back(char(z));
+    bytes[n++] = char(z);
+    out.append(bytes, std::size_t(n));
 }
 
 std::int64_t getVarint(const char*& p) {
@@ -189,7 +192,8 @@ const char* RowStore::store() {
     std::size_t n = m_scratch.size();
     if (m_used + n > m_capacity) {
         std::size_t size = n > kBlockSize ? n : kBlockSize;
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.push_back(
+            std::unique_ptr<char[]>(new char[size])); // not zeroed: written before read
         m_used = 0;
         m_capacity = size;
     }

@@ -183,10 +183,10 @@ bool Recordset::Impl::seekKey(std::string_view op, const std::vector<Value>& val
     resetSide(nearSide, how.up, true, how.rel, KeyValues::given(wanted));
     resetSide(farSide, !how.up, false, KeyRelation::All, {});
     deletedCount = 0;
-    std::int64_t p = how.up ? 0 : -1;
-    bool found = has(p);
+    openSide(nearSide);
+    bool found = nearSide.reader.readInto(nearSide.rows);
     for (std::size_t i = 0; found && how.equal && i < wanted.size(); ++i)
-        found = sameKeyValue(storeOf(p).value(indexOf(p), key[i].stored), wanted[i]);
+        found = sameKeyValue(nearSide.rows.value(0, key[i].stored), wanted[i]);
     if (!found) {
         readFromEnd();
         pos = 0;
@@ -197,7 +197,8 @@ bool Recordset::Impl::seekKey(std::string_view op, const std::vector<Value>& val
     KeyValues at = KeyValues::capture(nearSide.reader.positioned(), keyStored());
     resetSide(farSide, !how.up, true, how.up ? KeyRelation::Before : KeyRelation::After,
               std::move(at));
-    placeAt(p);
+    if (releaseReads) suspendSide(nearSide);
+    placeAt(how.up ? 0 : -1);
     return true;
 }
 

@@ -1,12 +1,14 @@
 // Recordsets written: what refuses edits, AddNew through the layer's INSERT (counters,
 // conversions, lengths, keys), Edit checked against another user's changes on a second
 // handle of the same file, Delete, and reading on after a write.
+#include "jet/functions.h"
 #include "jet/recordset.h"
 #include "ledger_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -316,6 +318,37 @@ TEST_F(EditTest, DynasetReadsOnAfterAWrite) {
     rs.moveFirst();
     rs.moveNext();
     EXPECT_EQ(rs.field("Nombre"), Value::text("cambiada"));
+}
+
+// With the rollback journal (a database on a network share) a reader holds a lock that
+// keeps every other connection from saving, so recordsets must not keep one open
+// between moves.
+TEST_F(EditTest, OnARollbackJournalOpenRecordsetsLetOthersSave) {
+    for (int i = 0; i < 200; ++i)
+        account(std::to_string(1000 + i));
+    ASSERT_EQ(sqlite3_exec(db->handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Recordset table = Recordset::open(*db, "PlanCuentas");
+    table.setIndex("PrimaryKey");
+    table.moveNext();
+    Recordset dynaset = Recordset::open(*db, "SELECT * FROM PlanCuentas ORDER BY Numero");
+    dynaset.moveNext();
+    ASSERT_TRUE(table.seek(">=", {Value::text("1100")}));
+    table.movePrevious();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("e.mdb").c_str(), &other), SQLITE_OK);
+    registerFunctions(other);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE PlanCuentas SET Nombre = 'B'", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    std::int64_t expected = 1099, walked = 0;
+    for (; !table.eof(); table.moveNext(), ++expected, ++walked)
+        EXPECT_EQ(table.field("Numero").toInt(), expected);
+    EXPECT_EQ(walked, 101);
+    dynaset.moveLast();
+    EXPECT_EQ(dynaset.recordCount(), 200);
+    EXPECT_EQ(dynaset.field("Nombre"), Value::text("Cuenta 1199")); // read at open
 }
 
 } // namespace

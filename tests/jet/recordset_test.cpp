@@ -305,6 +305,21 @@ TEST_F(FindTest, CriteriaUsesTheFunctionsOfTheDialect) {
     EXPECT_EQ(rs.field("Asiento"), Value::integer(3));
 }
 
+TEST_F(FindTest, QualifiedNamesFindTheFieldsOfAJoin) {
+    Recordset rs =
+        Recordset::open(*db,
+                        "SELECT * FROM Asientos INNER JOIN Asientos_Items ON Asientos.Asiento = "
+                        "Asientos_Items.Asiento ORDER BY Asientos_Items.ID",
+                        RecordsetType::Snapshot);
+    ASSERT_TRUE(
+        rs.findFirst("Asientos_Items.Fecha = #03/20/2024# And Asientos_Items.Cuenta = '1101'"));
+    EXPECT_EQ(rs.field("ID"), Value::integer(6));
+    EXPECT_EQ(rs.field("Asientos.Asiento"), Value::integer(3));
+    ASSERT_TRUE(
+        rs.findPrevious("[Asientos.Fecha] < Asientos_Items.Fecha Or Detalle Like 'Venta*'"));
+    EXPECT_EQ(rs.field("ID"), Value::integer(4));
+}
+
 TEST_F(FindTest, BadCriteriaAndTableTypeAreRefused) {
     Recordset rs = Recordset::open(*db, "SELECT * FROM Asientos_Items", RecordsetType::Dynaset);
     EXPECT_EQ(errorOf([&] { rs.findFirst("Cuenta = = 1"); }), kErrMissingOperator);
