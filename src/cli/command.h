@@ -27,5 +27,6 @@ std::string defaultDatabasePassword();
 const Command& sqlCommand();
 const Command& upgradeCommand();
 const Command& templateCommand();
+const Command& exerciseCommand();
 
 } // namespace zorv::cli

@@ -1,0 +1,160 @@
+// `zorv-cli exercise`: the exercise files of the data directory, as the exercise-database
+// window handles them: list, add (empty or inheriting), rename, delete and repair.
+#include "cli/command.h"
+#include "cli/console_interaction.h"
+#include "core/common/scripted_interaction.h"
+#include "core/exercise/app_paths.h"
+#include "core/exercise/bases_ini.h"
+#include "core/manager/exercise_manager.h"
+
+#include <QString>
+
+#include <optional>
+#include <ostream>
+
+namespace zorv::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Uso: zorv-cli exercise ACCIÓN [--home CARPETA] [--password CLAVE] [--yes]\n"
+    "\n"
+    "Acciones:\n"
+    "  list                       lista los ejercicios, uno por línea\n"
+    "  add NOMBRE [--inherit DE]  agrega un ejercicio vacío, o copia de DE sin sus asientos\n"
+    "  rename VIEJO NUEVO         cambia el nombre de un ejercicio\n"
+    "  delete NOMBRE              elimina un ejercicio (pide --yes)\n"
+    "  repair NOMBRE              repara la base de datos de un ejercicio (pide --yes)\n"
+    "\n"
+    "  --home CARPETA    la carpeta del programa, con su Bases.ini (por omisión ZORV_HOME,\n"
+    "                    o la carpeta del programa)\n"
+    "  --password CLAVE  contraseña de las bases (por omisión ZORV_DB_PASSWORD o la configurada)\n"
+    "  --yes             responde que sí a las preguntas de confirmación\n"
+    "\n"
+    "Los mensajes se escriben en la salida de errores. Un ejercicio abierto en cualquier\n"
+    "computadora no se elimina, no se renombra ni se reemplaza. Estado de salida 0 si la\n"
+    "operación se hizo, 2 si no.\n";
+
+struct ExerciseArgs {
+    std::string action;
+    std::vector<QString> names;
+    std::optional<QString> inheritFrom;
+    QString home;
+    std::string password = defaultDatabasePassword();
+    bool yes = false;
+};
+
+// The console's interaction, answering Yes to every question when --yes was given.
+class ConfirmingInteraction : public ConsoleInteraction {
+public:
+    ConfirmingInteraction(std::ostream& err, bool yes)
+        : ConsoleInteraction(err)
+        , m_err(err)
+        , m_yes(yes) {}
+
+    Answer ask(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+        if (!m_yes || !offers(buttons, Answer::Yes))
+            return ConsoleInteraction::ask(text, buttons, icon, title);
+        m_err << text.toStdString() << " -> Sí\n";
+        return Answer::Yes;
+    }
+
+private:
+    std::ostream& m_err;
+    bool m_yes;
+};
+
+std::size_t namesNeeded(const std::string& action) {
+    if (action == "list") return 0;
+    if (action == "rename") return 2;
+    return 1;
+}
+
+bool isAction(const std::string& action) {
+    return action == "list" || action == "add" || action == "rename" || action == "delete" ||
+           action == "repair";
+}
+
+std::optional<ExerciseArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    ExerciseArgs a;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--home" && hasValue)
+            a.home = QString::fromStdString(args[++i]);
+        else if (args[i] == "--password" && hasValue)
+            a.password = args[++i];
+        else if (args[i] == "--inherit" && hasValue)
+            a.inheritFrom = QString::fromStdString(args[++i]);
+        else if (args[i] == "--yes")
+            a.yes = true;
+        else if (args[i].rfind("--", 0) != 0 && a.action.empty())
+            a.action = args[i];
+        else if (args[i].rfind("--", 0) != 0)
+            a.names.push_back(QString::fromStdString(args[i]));
+        else {
+            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
+            return std::nullopt;
+        }
+    }
+    if (!isAction(a.action) || a.names.size() != namesNeeded(a.action) ||
+        (a.inheritFrom && a.action != "add")) {
+        err << "Acción o argumentos no válidos.\n\n" << kUsage;
+        return std::nullopt;
+    }
+    return a;
+}
+
+QString dataDirectoryFor(const ExerciseArgs& a) {
+    const AppPaths paths = a.home.isEmpty() ? AppPaths::locate() : AppPaths(a.home);
+    return readDataDirectory(paths.basesIni(), paths.programDirectory());
+}
+
+int statusOf(ManagerOutcome outcome) {
+    return outcome == ManagerOutcome::Done ? kExitOk : kExitFailure;
+}
+
+int addExercise(ExerciseManager& manager, const ExerciseArgs& a) {
+    const QString& name = a.names[0];
+    const ManagerOutcome added = manager.add(name);
+    if (added != ManagerOutcome::Done || !a.inheritFrom) return statusOf(added);
+    return statusOf(manager.inherit(*a.inheritFrom, name));
+}
+
+int runAction(const ExerciseArgs& a, std::ostream& out, std::ostream& err) {
+    ConfirmingInteraction ui(err, a.yes);
+    ExerciseManager manager({dataDirectoryFor(a), QString::fromStdString(a.password), {}}, ui);
+    if (a.action == "list") {
+        for (const QString& name : manager.list())
+            out << name.toStdString() << "\n";
+        return kExitOk;
+    }
+    if (a.action == "add") return addExercise(manager, a);
+    if (a.action == "rename") return statusOf(manager.rename(a.names[0], a.names[1]));
+    if (a.action == "delete") return statusOf(manager.remove(a.names[0]));
+    return statusOf(manager.repair(a.names[0]));
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    const auto parsed = parse(args, err);
+    if (!parsed) return kExitFailure;
+    if ((parsed->action == "delete" || parsed->action == "repair") && !parsed->yes) {
+        err << "'exercise " << parsed->action
+            << "' pide confirmación: agregue --yes para hacerlo sin preguntar.\n";
+        return kExitFailure;
+    }
+    return runAction(*parsed, out, err);
+}
+
+} // namespace
+
+const Command& exerciseCommand() {
+    static const Command command{"exercise", "lista, agrega, renombra, elimina o repara ejercicios",
+                                 kUsage, &run};
+    return command;
+}
+
+} // namespace zorv::cli

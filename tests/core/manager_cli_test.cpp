@@ -1,0 +1,116 @@
+// zorv-cli exercise end to end: the built program lists, adds (empty and inheriting),
+// renames and deletes exercises of a program directory given with --home, and refuses to
+// delete without --yes.
+#include "core/db/exercise_schema.h"
+#include "manager_fixtures.h"
+#include "support/sql_script.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#ifdef ZORV_CLI_PATH
+
+namespace zorv {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::vector<std::string> out; // lines, sorted: the listing follows the directory's order
+    std::string err;
+};
+
+class ExerciseCli : public testing::Test {
+protected:
+    ExerciseCli() {
+        // Bases.ini is made by the first run, naming the program directory itself.
+        createExerciseDatabase(test::qPath(m_dir.file("Template.mdb")), test::qPassword());
+    }
+
+    CliRun cli(const std::string& args) {
+        const std::string out = m_dir.file("out.txt"), err = m_dir.file("err.txt");
+        const std::string command = "env -u ZORV_HOME ZORV_DB_PASSWORD='" +
+                                    std::string(test::kPassword) +
+                                    "' '" ZORV_CLI_PATH "' exercise " + args + " --home '" +
+                                    m_dir.path().string() + "' >'" + out + "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, test::readFile(err)};
+        std::istringstream lines(test::readFile(out));
+        for (std::string line; std::getline(lines, line);)
+            run.out.push_back(line);
+        std::sort(run.out.begin(), run.out.end());
+        return run;
+    }
+    std::vector<std::string> listed() { return cli("list").out; }
+    QString file(const char* name) const {
+        return test::qPath(m_dir.file("Archivos/" + std::string(name) + ".mdb"));
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(ExerciseCli, ListAddRenameDelete) {
+    CliRun empty = cli("list");
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    EXPECT_TRUE(empty.out.empty());
+    EXPECT_EQ(test::readFile(m_dir.file("Bases.ini")), "RUTA_DB=" + m_dir.path().string() + "\r\n");
+
+    ASSERT_EQ(cli("add Empresa").status, 0);
+    test::ExerciseSeed{}
+        .account("1101", "Caja")
+        .entry(1, "1101", "1101", 5)
+        .lastEntry(1)
+        .addTo(*test::openExercise(file("Empresa")));
+    CliRun inherited = cli("add Empresa2025 --inherit Empresa");
+    ASSERT_EQ(inherited.status, 0) << inherited.err;
+    EXPECT_NE(inherited.err.find("ya heredo el plan de:"), std::string::npos) << inherited.err;
+    EXPECT_EQ(test::column(file("Empresa2025"), "SELECT Numero FROM PlanCuentas"),
+              std::vector<std::string>{"1101"});
+    EXPECT_EQ(test::column(file("Empresa2025"), "SELECT Count(*) FROM Asientos"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Empresa", "Empresa2025"}));
+
+    CliRun taken = cli("add empresa");
+    EXPECT_EQ(taken.status, 2);
+    EXPECT_NE(taken.err.find("Ya existe un ejercicio con el nombre Empresa"), std::string::npos);
+
+    ASSERT_EQ(cli("rename Empresa Empresa2024").status, 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Empresa2024", "Empresa2025"}));
+
+    CliRun unconfirmed = cli("delete Empresa2024");
+    EXPECT_EQ(unconfirmed.status, 2);
+    EXPECT_NE(unconfirmed.err.find("--yes"), std::string::npos) << unconfirmed.err;
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Empresa2024", "Empresa2025"}));
+
+    CliRun deleted = cli("delete Empresa2024 --yes");
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_NE(deleted.err.find("¿ ESTA REALMENTE SEGURO ?"), std::string::npos) << deleted.err;
+    EXPECT_EQ(listed(), std::vector<std::string>{"Empresa2025"});
+}
+
+TEST_F(ExerciseCli, RefusalsEndWithStatusTwoAndTheReason) {
+    QFile::remove(test::qPath(m_dir.file("Template.mdb")));
+    CliRun noTemplate = cli("add Empresa");
+    EXPECT_EQ(noTemplate.status, 2);
+    EXPECT_NE(noTemplate.err.find("Template.mdb necesario para el correcto funcionamiento"),
+              std::string::npos)
+        << noTemplate.err;
+
+    CliRun badName = cli("add 'Mi Empresa'");
+    EXPECT_EQ(badName.status, 2);
+    CliRun usage = cli("rename SoloUno");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("Uso: zorv-cli exercise"), std::string::npos);
+    EXPECT_TRUE(listed().empty());
+}
+
+} // namespace
+} // namespace zorv
+
+#endif
