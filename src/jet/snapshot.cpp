@@ -2,6 +2,7 @@
 #include "jet/snapshot.h"
 
 #include "jet/error.h"
+#include "jet/functions.h"
 #include "jet/sqlite_error.h"
 
 #include <sqlite3.h>
@@ -165,6 +166,8 @@ Connection openCopy(const std::string& path) {
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Connection connection(db);
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
+    // The integrity check walks the text indexes, which need the JETTEXT collation.
+    registerFunctions(db);
     // The finished copy is synced whole before the rename; syncing each step buys nothing.
     execRaw(db, "PRAGMA synchronous = OFF");
     return connection;
