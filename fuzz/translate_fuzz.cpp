@@ -156,9 +156,13 @@ void checkTranslation(jet::Database& db, const jet::ast::Statement& statement) {
     int rc = sqlite3_prepare_v2(db.handle(), t.sql.c_str(), int(t.sql.size()), &stmt, nullptr);
     sqlite3_finalize(stmt);
     if (rc == SQLITE_OK) return;
+    // SQLite's own forms: `no such column: X` and `near "X": syntax error`. Messages that
+    // only quote such words from the input's literals do not count.
     const std::string message = sqlite3_errmsg(db.handle());
-    FUZZ_CHECK(message.find("syntax error") == std::string::npos &&
-                   message.find("no such") == std::string::npos,
+    const std::string_view tail = ": syntax error";
+    const bool syntax = message.size() >= tail.size() &&
+                        message.compare(message.size() - tail.size(), tail.size(), tail) == 0;
+    FUZZ_CHECK(!syntax && message.rfind("no such ", 0) != 0,
                "SQLite refused the translation: %s\nSQL: %s", message.c_str(), t.sql.c_str());
 }
 

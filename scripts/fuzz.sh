@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the SQL layer with libFuzzer: builds the targets with clang and sanitizers in
-# build-fuzz, runs each for a while over a working copy of its corpus, and merges the
-# inputs that reached new code back into the committed corpus (fuzz/corpus/<target>).
+# build-fuzz, runs each for a while over a working copy of its corpus (kept in build-fuzz
+# between runs), and merges what reached new code into the committed corpus
+# (fuzz/corpus/<target>), minimized.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   SECONDS per target (default 600), all targets
 #   scripts/fuzz.sh seed                    rewrite the seed inputs from the test data
@@ -96,8 +97,15 @@ for target in "${targets[@]}"; do
         -ignore_ooms=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -max_len=4096 -artifact_prefix="$artifacts/" -print_final_stats=1 \
         2>&1 | tee "$build/$target.log" | grep -E '^#[0-9]+: |INFO: fuzzed|crash|ERROR|Done' || true
-    # Only inputs that reach code the committed corpus does not go back into it.
-    nice -n 10 "$build/fuzz/$target" -merge=1 "$committed" "$work" > "$build/$target.merge.log" 2>&1
+    # The committed corpus becomes the smallest inputs that together reach every edge the
+    # old one and the new inputs reach (edges only, not hit counts: a few hundred files).
+    minimized=$build/minimized/$target
+    rm -rf "$minimized" && mkdir -p "$minimized"
+    nice -n 10 "$build/fuzz/$target" -merge=1 -use_counters=0 "$minimized" "$committed" "$work" \
+        > "$build/$target.merge.log" 2>&1
+    if [[ -n $(ls "$minimized") ]]; then
+        rm -f "$committed"/* && cp "$minimized"/* "$committed"/
+    fi
     echo "   corpus: $(ls "$committed" | wc -l) committed, $(ls "$work" | wc -l) working;" \
          "findings: $(ls "$artifacts" | wc -l) in $artifacts"
 done
