@@ -162,17 +162,29 @@ void Database::beginTransaction() {
     ++m_impl->transactionDepth;
 }
 
+// SQLite rolls the whole transaction back by itself when a statement or the COMMIT fails on
+// disk I/O or a full disk; a level whose transaction is gone is over, whatever was asked.
 void Database::commit() {
     int depth = m_impl->transactionDepth;
     if (depth == 0) raise(kErrNotInTransaction);
-    execRaw(m_impl->db, depth == 1 ? "COMMIT" : "RELEASE jet_tx" + std::to_string(depth - 1));
+    try {
+        execRaw(m_impl->db, depth == 1 ? "COMMIT" : "RELEASE jet_tx" + std::to_string(depth - 1));
+    } catch (const Error&) {
+        if (sqlite3_get_autocommit(m_impl->db)) {
+            --m_impl->transactionDepth;
+            m_impl->catalog->invalidate();
+        }
+        throw;
+    }
     --m_impl->transactionDepth;
 }
 
 void Database::rollback() {
     int depth = m_impl->transactionDepth;
     if (depth == 0) raise(kErrNotInTransaction);
-    if (depth == 1) {
+    if (sqlite3_get_autocommit(m_impl->db)) {
+        // Already rolled back by SQLite: nothing is left to undo.
+    } else if (depth == 1) {
         execRaw(m_impl->db, "ROLLBACK");
     } else {
         std::string sp = "jet_tx" + std::to_string(depth - 1);
