@@ -27,6 +27,7 @@ std::string defaultDatabasePassword();
 const Command& sqlCommand();
 const Command& upgradeCommand();
 const Command& templateCommand();
+const Command& repairCommand();
 const Command& exerciseCommand();
 
 } // namespace zorv::cli

@@ -15,6 +15,7 @@ const std::vector<const Command*>& commands() {
         &zorv::cli::sqlCommand(),
         &zorv::cli::upgradeCommand(),
         &zorv::cli::templateCommand(),
+        &zorv::cli::repairCommand(),
         &zorv::cli::exerciseCommand(),
     };
     return table;
