@@ -56,7 +56,10 @@ Value readColumn(sqlite3_stmt* stmt, int i, Type type) {
     case Type::Double: return Value::dbl(untyped(stmt, i).toDouble(), type);
     case Type::Text:
     case Type::Memo:
-        if (storage == SQLITE_TEXT) return Value::text(untyped(stmt, i).rawText(), type);
+        if (storage == SQLITE_TEXT) // read straight from SQLite: one copy per cell
+            return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                           sqlite3_column_bytes(stmt, i)),
+                               type);
         return Value::text(untyped(stmt, i).toText(), type);
     default: return untyped(stmt, i);
     }
