@@ -45,37 +45,6 @@ std::string names(const std::vector<std::string>& ns) {
     return group("cols", ns);
 }
 
-const char* typeWord(Type t) {
-    switch (t) {
-    case Type::Empty:
-        return "Empty";
-    case Type::Boolean:
-        return "Boolean";
-    case Type::Byte:
-        return "Byte";
-    case Type::Integer:
-        return "Integer";
-    case Type::Long:
-        return "Long";
-    case Type::Currency:
-        return "Currency";
-    case Type::Single:
-        return "Single";
-    case Type::Double:
-        return "Double";
-    case Type::Date:
-        return "Date";
-    case Type::Binary:
-        return "Binary";
-    case Type::Text:
-        return "Text";
-    case Type::LongBinary:
-        return "LongBinary";
-    case Type::Memo:
-        return "Memo";
-    }
-    return "?";
-}
 
 const char* binaryWord(BinaryOp op) {
     static const char* const kWords[] = {
@@ -146,7 +115,7 @@ std::string flag(bool on, const char* word) {
 }
 
 std::string column(const ColumnDef& c) {
-    return group(c.name, {typeWord(c.type), c.size ? std::to_string(c.size) : "",
+    return group(c.name, {jet::typeName(c.type), c.size ? std::to_string(c.size) : "",
                           flag(c.counter, "counter"), flag(c.notNull, "not-null"),
                           c.constraintName.empty() ? "" : "name=" + c.constraintName,
                           flag(c.primaryKey, "primary-key"), flag(c.unique, "unique"),
@@ -235,7 +204,7 @@ std::string parameters(const std::vector<ParameterDecl>& ps) {
     std::vector<std::string> parts;
     for (const ParameterDecl& p : ps)
         parts.push_back(
-            group(p.name, {typeWord(p.type), p.textSize ? std::to_string(p.textSize) : ""}));
+            group(p.name, {jet::typeName(p.type), p.textSize ? std::to_string(p.textSize) : ""}));
     return group("parameters", parts);
 }
 
