@@ -23,11 +23,15 @@ struct Command {
 // ZORV_DB_PASSWORD, else the default database password.
 std::string defaultDatabasePassword();
 
-// One descriptor per command file.
-const Command& sqlCommand();
-const Command& upgradeCommand();
-const Command& templateCommand();
-const Command& repairCommand();
-const Command& exerciseCommand();
+// Each command file registers its descriptor with one namespace-scope line,
+//   const CommandRegistration registration(myCommand());
+// so a new command touches no shared file.
+class CommandRegistration {
+public:
+    explicit CommandRegistration(const Command& command);
+};
+
+// Every registered command, sorted by name.
+std::vector<const Command*> registeredCommands();
 
 } // namespace zorv::cli

@@ -157,4 +157,6 @@ const Command& exerciseCommand() {
     return command;
 }
 
+const CommandRegistration kRegistration(exerciseCommand());
+
 } // namespace zorv::cli

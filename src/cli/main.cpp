@@ -1,7 +1,8 @@
 // zorv-cli: the command-line front end. Finds the command named by the first argument in
-// the table below and runs it; a new command is one file and one line of the table.
+// the registry and runs it; a new command is one file that registers itself.
 #include "cli/command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,15 +11,13 @@ namespace {
 
 using zorv::cli::Command;
 
-const std::vector<const Command*>& commands() {
-    static const std::vector<const Command*> table = {
-        &zorv::cli::sqlCommand(),
-        &zorv::cli::upgradeCommand(),
-        &zorv::cli::templateCommand(),
-        &zorv::cli::repairCommand(),
-        &zorv::cli::exerciseCommand(),
-    };
+std::vector<const Command*>& registry() {
+    static std::vector<const Command*> table;
     return table;
+}
+
+std::vector<const Command*> commands() {
+    return zorv::cli::registeredCommands();
 }
 
 void printHelp(std::ostream& out) {
@@ -35,6 +34,21 @@ const Command* findCommand(const std::string& name) {
 }
 
 } // namespace
+
+namespace zorv::cli {
+
+CommandRegistration::CommandRegistration(const Command& command) {
+    registry().push_back(&command);
+}
+
+std::vector<const Command*> registeredCommands() {
+    std::vector<const Command*> sorted = registry();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command* a, const Command* b) { return std::string(a->name) < b->name; });
+    return sorted;
+}
+
+} // namespace zorv::cli
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -85,4 +85,6 @@ const Command& repairCommand() {
     return command;
 }
 
+const CommandRegistration kRegistration(repairCommand());
+
 } // namespace zorv::cli

@@ -201,4 +201,6 @@ const Command& sqlCommand() {
     return command;
 }
 
+const CommandRegistration kRegistration(sqlCommand());
+
 } // namespace zorv::cli

@@ -57,4 +57,6 @@ const Command& templateCommand() {
     return command;
 }
 
+const CommandRegistration kRegistration(templateCommand());
+
 } // namespace zorv::cli

@@ -84,4 +84,6 @@ const Command& upgradeCommand() {
     return command;
 }
 
+const CommandRegistration kRegistration(upgradeCommand());
+
 } // namespace zorv::cli
