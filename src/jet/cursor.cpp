@@ -17,7 +17,8 @@ Value untyped(sqlite3_stmt* stmt, int i) {
         std::int64_t v = sqlite3_column_int64(stmt, i);
         return Value::integer(v, v >= INT32_MIN && v <= INT32_MAX ? Type::Long : Type::Double);
     }
-    case SQLITE_FLOAT: return Value::dbl(sqlite3_column_double(stmt, i));
+    case SQLITE_FLOAT:
+        return Value::dbl(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
         return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                        sqlite3_column_bytes(stmt, i)));
@@ -25,7 +26,8 @@ Value untyped(sqlite3_stmt* stmt, int i) {
         auto p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
         return Value::binary(std::string(p ? p : "", sqlite3_column_bytes(stmt, i)));
     }
-    default: return Value::null();
+    default:
+        return Value::null();
     }
 }
 
@@ -36,12 +38,14 @@ Value readColumn(sqlite3_stmt* stmt, int i, Type type) {
     if (storage == SQLITE_NULL) return Value::null();
     switch (type) {
     case Type::Currency:
-        if (storage == SQLITE_INTEGER) return Value::currency(Currency::fromUnits(sqlite3_column_int64(stmt, i)));
+        if (storage == SQLITE_INTEGER)
+            return Value::currency(Currency::fromUnits(sqlite3_column_int64(stmt, i)));
         return Value::currency(untyped(stmt, i).toCurrency());
     case Type::Date:
         if (storage == SQLITE_TEXT) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            if (auto d = DateTime::fromStorage(text)) return Value::date(*d);
+            std::string_view stored(text, std::size_t(sqlite3_column_bytes(stmt, i)));
+            if (auto d = DateTime::fromStorage(stored)) return Value::date(*d);
         }
         return Value::date(untyped(stmt, i).toDate());
     case Type::Boolean:
@@ -53,26 +57,34 @@ Value readColumn(sqlite3_stmt* stmt, int i, Type type) {
         if (storage == SQLITE_INTEGER) return Value::integer(sqlite3_column_int64(stmt, i), type);
         return Value::integer(untyped(stmt, i).toInt(), type);
     case Type::Single:
-    case Type::Double: return Value::dbl(untyped(stmt, i).toDouble(), type);
+    case Type::Double:
+        return Value::dbl(untyped(stmt, i).toDouble(), type);
     case Type::Text:
     case Type::Memo:
         if (storage == SQLITE_TEXT) // read straight from SQLite: one copy per cell
-            return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                           sqlite3_column_bytes(stmt, i)),
-                               type);
+            return Value::text(
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                            sqlite3_column_bytes(stmt, i)),
+                type);
         return Value::text(untyped(stmt, i).toText(), type);
-    default: return untyped(stmt, i);
+    default:
+        return untyped(stmt, i);
     }
 }
 
-Cursor::Impl::~Impl() { sqlite3_finalize(stmt); }
+Cursor::Impl::~Impl() {
+    sqlite3_finalize(stmt);
+}
 
-Cursor::Cursor(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Cursor::Cursor(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl)) {}
 Cursor::Cursor(Cursor&&) noexcept = default;
 Cursor& Cursor::operator=(Cursor&&) noexcept = default;
 Cursor::~Cursor() = default;
 
-const std::vector<ResultColumn>& Cursor::columns() const { return m_impl->columns; }
+const std::vector<ResultColumn>& Cursor::columns() const {
+    return m_impl->columns;
+}
 
 bool Cursor::next() {
     if (m_impl->done) return false;

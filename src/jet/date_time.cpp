@@ -184,12 +184,28 @@ void DateTime::toParts(int& y, int& m, int& d, int& hh, int& mi, int& ss) const 
     ss = seconds % 60;
 }
 
+// Written by hand rather than with snprintf: it runs once per bound date, and a bulk load
+// binds millions of them.
 std::string DateTime::toStorage() const {
     int y, m, d, hh, mi, ss;
     toParts(y, m, d, hh, mi, ss);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
-    return buf;
+    std::string out(19, '0');
+    auto put = [&out](std::size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[at + std::size_t(i)] = char('0' + value % 10);
+    };
+    put(0, y, 4);
+    out[4] = '-';
+    put(5, m, 2);
+    out[7] = '-';
+    put(8, d, 2);
+    out[10] = ' ';
+    put(11, hh, 2);
+    out[13] = ':';
+    put(14, mi, 2);
+    out[16] = ':';
+    put(17, ss, 2);
+    return out;
 }
 
 std::optional<DateTime> DateTime::fromStorage(std::string_view text) {
@@ -199,9 +215,10 @@ std::optional<DateTime> DateTime::fromStorage(std::string_view text) {
         bool digit = text[i] >= '0' && text[i] <= '9';
         if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
     }
-    auto number = [&](std::size_t at, std::size_t len) {
+    auto number = [&](std::size_t at, std::size_t len) { // the shape check saw digits
         int v = 0;
-        std::from_chars(text.data() + at, text.data() + at + len, v);
+        for (std::size_t i = at; i < at + len; ++i)
+            v = v * 10 + (text[i] - '0');
         return v;
     };
     return fromParts(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2),

@@ -55,10 +55,14 @@ TEST_P(KilledWhileSaving, LeavesASoundFileWithEveryAcknowledgedEntry) {
         {
             ChildProcess child([&](const ChildChannel& c) { return saveUntilKilled(path, c); });
             ASSERT_EQ(child.receive(), 'r');
+            // The first acknowledgement, so that every kill lands while the writer is
+            // saving however slow the host is; then a random moment later.
+            for (std::size_t i = 0; i < sizeof(std::int32_t); ++i)
+                replies += child.receive();
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
             child.kill();
             ASSERT_EQ(child.wait(), 128 + SIGKILL);
-            replies = child.drain();
+            replies += child.drain();
         }
         auto db = openExercise(path); // recovers the journal or the WAL
         ASSERT_EQ(integrityOf(db->handle()), "ok") << "kill " << kill;
