@@ -163,12 +163,14 @@ private:
         return make(kind, start, std::string(m_sql.substr(start, m_pos - start)));
     }
 
-    // '...' or "...": a doubled quote stands for one quote character.
+    // '...' or "...": a doubled quote stands for one quote character. A NUL byte ends no
+    // text Jet could store, so the literal is malformed.
     Token quoted(unsigned char quote, TokenKind kind) {
         std::size_t start = m_pos++;
         std::string text;
         while (m_pos < m_sql.size()) {
             char c = m_sql[m_pos++];
+            if (c == '\0') return make(TokenKind::Invalid, start);
             if (static_cast<unsigned char>(c) != quote) {
                 text += c;
             } else if (at(m_pos) == quote) {

@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Definitions, ParserStatement, testing::ValuesIn(kDefini
 
 struct BadCase {
     const char* name;
-    const char* sql;
+    std::string_view sql;
     int number;
 };
 
@@ -295,6 +295,7 @@ const BadCase kBad[] = {
     {"AliasWithoutAs", "SELECT a b FROM t", kErrSyntaxSelect},
     {"DoubleSemicolon", "SELECT a FROM t;;", kErrSyntaxSelect},
     {"UnterminatedString", "SELECT 'abc FROM t", kErrSyntaxSelect},
+    {"NulInsideString", std::string_view("SELECT 'a\0b' FROM t", 20), kErrSyntaxSelect},
     {"UnterminatedBracket", "SELECT [abc FROM t", kErrSyntaxSelect},
     {"UnterminatedDate", "SELECT a FROM t WHERE b = #2024-01-01", kErrSyntaxSelect},
     {"EmptyBrackets", "SELECT [] FROM t", kErrSyntaxSelect},
