@@ -215,4 +215,46 @@ void printTable(const std::vector<Measurement>& rows) {
                     m.raw > 0 ? m.layer / m.raw : 0.0, m.sameResult ? "" : " (results differ)");
 }
 
+namespace {
+
+[[noreturn]] void usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--lines N] [--work DIR] [--runs R] [--generator PATH]\n"
+                 "       [--skip-load] [--only TEXT] [--show-sql]\n",
+                 program);
+    std::exit(2);
+}
+
+} // namespace
+
+Options parseOptions(int argc, char** argv, const char* program, const std::string& generator) {
+    Options o;
+    o.generator = generator;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) usage(program);
+            return argv[++i];
+        };
+        if (arg == "--lines")
+            o.lines = std::atol(next().c_str());
+        else if (arg == "--work")
+            o.work = next();
+        else if (arg == "--runs")
+            o.runs = std::atoi(next().c_str());
+        else if (arg == "--generator")
+            o.generator = next();
+        else if (arg == "--only")
+            o.only = next();
+        else if (arg == "--skip-load")
+            o.skipLoad = true;
+        else if (arg == "--show-sql")
+            o.showSql = true;
+        else
+            usage(program);
+    }
+    if (o.lines < 2 || o.runs < 1) usage(program);
+    return o;
+}
+
 } // namespace bench

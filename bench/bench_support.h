@@ -92,4 +92,20 @@ Measurement compare(const std::string& work, const Side& layer, const Side& raw,
 
 void printTable(const std::vector<Measurement>& rows);
 
+// The command line every benchmark program reads.
+struct Options {
+    long lines = 1000000;
+    std::string work = "/tmp/zorv-bench";
+    std::string generator; // gen_book.py; the caller gives the default
+    int runs = 5;
+    bool skipLoad = false; // reuse the databases a previous run loaded
+    bool showSql = false;
+    std::string only; // run only the cases whose name contains this
+    bool selected(const std::string& work) const {
+        return only.empty() || work.find(only) != std::string::npos;
+    }
+};
+// Reads the options; prints the usage and exits on a bad one.
+Options parseOptions(int argc, char** argv, const char* program, const std::string& generator);
+
 } // namespace bench

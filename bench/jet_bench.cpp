@@ -11,61 +11,13 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-struct Options {
-    long lines = 1000000;
-    std::string work = "/tmp/zorv-bench";
-    std::string generator = ZORV_SHARED_DIR "/bench/gen_book.py";
-    int runs = 5;
-    bool skipLoad = false; // reuse the database a previous run loaded
-    bool showSql = false;
-    std::string only; // run only the cases whose name contains this
-};
-
-void usage() {
-    std::fprintf(stderr, "usage: jet_bench [--lines N] [--work DIR] [--runs R] [--generator PATH]\n"
-                         "                 [--skip-load] [--only TEXT] [--show-sql]\n");
-    std::exit(2);
-}
-
-Options parseOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) usage();
-            return argv[++i];
-        };
-        if (arg == "--lines")
-            o.lines = std::atol(next().c_str());
-        else if (arg == "--work")
-            o.work = next();
-        else if (arg == "--runs")
-            o.runs = std::atoi(next().c_str());
-        else if (arg == "--generator")
-            o.generator = next();
-        else if (arg == "--only")
-            o.only = next();
-        else if (arg == "--skip-load")
-            o.skipLoad = true;
-        else if (arg == "--show-sql")
-            o.showSql = true;
-        else
-            usage();
-    }
-    if (o.lines < 2 || o.runs < 1) usage();
-    return o;
-}
-
-bool selected(const Options& o, const std::string& work) {
-    return o.only.empty() || work.find(o.only) != std::string::npos;
-}
+using bench::Options;
 
 // The stored rows of a database read back by hand, to show both loads wrote the same.
 std::uint64_t storedChecksum(sqlite3* db) {
@@ -115,14 +67,14 @@ int run(const Options& o) {
     std::vector<bench::Measurement> rows;
     if (!o.skipLoad || !std::filesystem::exists(rawPath)) {
         bench::Measurement load = measureLoad(o, book, layerPath, rawPath);
-        if (selected(o, load.work)) rows.push_back(load);
+        if (o.selected(load.work)) rows.push_back(load);
     }
     // The reports read the copy loaded by hand: the same schema, and rows that do not
     // depend on the layer's insert path (which the load comparison checks).
     auto db = jet::Database::open(rawPath, {});
     if (o.showSql) showSql(*db);
     for (bench::ReportCase& c : bench::reportCases(*db, book))
-        if (selected(o, c.work)) rows.push_back(bench::compare(c.work, c.layer, c.raw, o.runs));
+        if (o.selected(c.work)) rows.push_back(bench::compare(c.work, c.layer, c.raw, o.runs));
     std::printf("\n%ld lines, median of %d runs after one warm-up\n\n", o.lines, o.runs);
     bench::printTable(rows);
     return 0;
@@ -132,7 +84,8 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
     try {
-        return run(parseOptions(argc, argv));
+        return run(
+            bench::parseOptions(argc, argv, "jet_bench", ZORV_SHARED_DIR "/bench/gen_book.py"));
     } catch (const jet::Error& e) {
         std::fprintf(stderr, "jet_bench: Jet error %d: %s\n", e.number(), e.what());
         return 1;

@@ -40,6 +40,18 @@ void unqualifyFields(ast::Expr& e, const std::vector<ResultColumn>& columns) {
         unqualifyFields(*a, columns);
 }
 
+// Marks the fields the criteria names, so that only those are bound for each row tried.
+void markUsedFields(const ast::Expr& e, const std::vector<ResultColumn>& columns,
+                    std::vector<bool>& used) {
+    if (e.kind == ast::ExprKind::Column && e.qualifier.empty())
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (equalsIgnoreCase(columns[i].name, e.text)) used[i] = true;
+    if (e.operand) markUsedFields(*e.operand, columns, used);
+    if (e.right) markUsedFields(*e.right, columns, used);
+    for (const auto& a : e.args)
+        markUsedFields(*a, columns, used);
+}
+
 } // namespace
 
 void Recordset::Impl::prepareFind(std::string_view criteria) {
@@ -47,6 +59,11 @@ void Recordset::Impl::prepareFind(std::string_view criteria) {
     findStmt.reset();
     ast::ExprPtr expr = parseExpression(criteria);
     unqualifyFields(*expr, columns);
+    std::vector<bool> used(columns.size(), false);
+    markUsedFields(*expr, columns, used);
+    findFields.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (used[i]) findFields.push_back(int(i));
     Database::Impl& dbi = db.impl();
     CriteriaTranslation t =
         translateCriteria(*expr, columns, kFieldsAlias, *dbi.catalog, dbi.resolver());
@@ -62,7 +79,9 @@ void Recordset::Impl::prepareFind(std::string_view criteria) {
 
 bool Recordset::Impl::matches(std::int64_t p) {
     sqlite3_stmt* stmt = findStmt->stmt;
-    storeOf(p).bindRow(stmt, indexOf(p), first, int(columns.size()));
+    const auto& store = storeOf(p);
+    for (int field : findFields) // the others stay Null: the criteria never reads them
+        store.bind(stmt, field + 1, indexOf(p), first + field);
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         Error e = errorFromSqlite(db.handle(), rc);

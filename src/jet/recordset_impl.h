@@ -119,6 +119,7 @@ struct Recordset::Impl {
     bool noMatch = false;
     std::string findCriteria;
     std::unique_ptr<detail::StatementGuard> findStmt;
+    std::vector<int> findFields; // the fields the criteria reads
 
     bool isTable() const { return type == RecordsetType::Table; }
     std::vector<Type> storedTypes() const;

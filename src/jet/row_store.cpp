@@ -106,6 +106,35 @@ Raw decode(const char*& p) {
     return r;
 }
 
+// Steps over one value without reading it: finding a column passes every one before it.
+void skip(const char*& p) {
+    auto skipVarint = [&p] {
+        while (static_cast<unsigned char>(*p++) & 0x80) {
+        }
+    };
+    switch (Kind(static_cast<unsigned char>(*p++) >> 4)) {
+    case kInt:
+    case kCurrency:
+        skipVarint();
+        break;
+    case kDate:
+        skipVarint();
+        skipVarint();
+        break;
+    case kReal:
+        p += sizeof(double);
+        break;
+    case kText:
+    case kBlob: {
+        const auto size = std::size_t(getVarint(p));
+        p += size;
+        break;
+    }
+    case kNull:
+        break;
+    }
+}
+
 Value toValue(const Raw& r) {
     switch (r.kind) {
     case kInt:
@@ -275,7 +304,7 @@ void RowStore::replace(std::size_t row, const std::vector<Value>& values) {
 const char* RowStore::locate(std::size_t row, int column) const {
     const char* p = m_rows[row];
     for (int i = 0; i < column; ++i)
-        decode(p);
+        skip(p);
     return p;
 }
 
