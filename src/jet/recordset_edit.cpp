@@ -88,12 +88,12 @@ void Recordset::Impl::insertRow() {
         it->second.execute(values);
     }
     std::int64_t rowid = sqlite3_last_insert_rowid(db.handle());
-    std::vector<Value> row = rereadRow(rowid);
-    if (isTable()) {
+    if (isTable()) { // a table reads its rows afresh when it moves: nothing to keep
         ++tableCount;
         lastModified = Bookmark{rowid};
         return;
     }
+    std::vector<Value> row = rereadRow(rowid);
     auto at = std::int64_t(forward.rows.size());
     if (atEof && pos == at) ++pos; // EOF stays after the last row
     forward.rows.append(row);
