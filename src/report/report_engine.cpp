@@ -1,0 +1,214 @@
+// Opening a report (template, request, work table) and running its layout into the sink
+// of each destination.
+#include "report/report_engine.h"
+
+#include "jet/database.h"
+#include "jet/error.h"
+#include "report/band_table.h"
+#include "report/export/biff8_writer.h"
+#include "report/export/rtf_writer.h"
+#include "report/page_painter.h"
+#include "report/report_layout.h"
+#include "report/table_source.h"
+#include "report/template_parser.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace zorv::report {
+
+std::optional<ExportFormat> exportFormatOfCode(int code) {
+    switch (code) {
+    case 9:
+        return ExportFormat::TabText;
+    case 14:
+        return ExportFormat::Word;
+    case 31:
+        return ExportFormat::Pdf;
+    case 36:
+        return ExportFormat::Excel97;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString defaultExportFileName(const QString& templatePath, const QString& extension) {
+    const QString name =
+        QFileInfo(QString(templatePath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    return name.left(std::max<qsizetype>(0, name.size() - 3)) + extension;
+}
+
+Report::Report(ReportRequest request)
+    : m_request(std::move(request)) {}
+
+Report::~Report() = default;
+
+namespace {
+
+QString jetMessage(const jet::Error& e) {
+    return QStringLiteral("Error %1: %2").arg(e.number()).arg(QString::fromStdString(e.what()));
+}
+
+QString tableNameOf(const ReportRequest& request, const ReportTemplate& report) {
+    if (!request.tableName.trimmed().isEmpty()) return request.tableName.trimmed();
+    if (!report.table.isEmpty()) return report.table;
+    return QStringLiteral("Informe");
+}
+
+} // namespace
+
+bool Report::open(QString* error) {
+    std::optional<ParsedTemplate> parsed = readTemplateFile(m_request.templatePath, error);
+    if (!parsed) return false;
+    m_template = std::move(parsed->report);
+    m_warnings = parsed->warnings;
+    try {
+        m_db = jet::Database::open(m_request.databasePath.toStdString(),
+                                   {.password = m_request.password});
+        m_source = std::make_unique<TableSource>(*m_db, tableNameOf(m_request, m_template));
+    } catch (const jet::Error& e) {
+        if (error) *error = jetMessage(e);
+        return false;
+    }
+    for (const SortSpec& s : m_template.sorts)
+        if (m_source->columnIndex(s.field) < 0)
+            m_warnings << QStringLiteral("campo de orden desconocido: %1").arg(s.field);
+    applyRequest(m_template, m_request, m_source->columns(), m_warnings);
+    m_layout = std::make_unique<ReportLayout>(m_template, m_source->columns(), m_warnings);
+    return true;
+}
+
+std::int64_t Report::recordCount() {
+    if (!m_source) return 0;
+    try {
+        return m_source->count(m_request.selectionFormula);
+    } catch (const jet::Error&) {
+        return 0;
+    }
+}
+
+void Report::setOrientation(int code) {
+    if (code == 1) m_template.page.orientation = QPageLayout::Portrait;
+    if (code == 2) m_template.page.orientation = QPageLayout::Landscape;
+}
+
+namespace {
+
+// Counts pages only.
+class PageCounter : public LayoutSink {
+public:
+    void beginPage(int, QSizeF) override {}
+    void addBand(PlacedBand&&) override {}
+    void endPage() override {}
+};
+
+} // namespace
+
+bool Report::runLayout(LayoutSink& sink, bool continuous, QString* error) {
+    if (!m_layout) {
+        if (error) *error = QStringLiteral("El informe no está abierto.");
+        return false;
+    }
+    try {
+        QStringList* warnings = &m_warnings;
+        LayoutOptions options{continuous, 0, false};
+        if (!continuous && m_layout->needsPageCount()) {
+            PageCounter counter;
+            m_source->start(m_layout->recordOrder(), m_request.selectionFormula, warnings);
+            options.totalPages = m_layout->run(*m_source, counter, {false, 0, true});
+            warnings = nullptr; // already reported by the counting pass
+        }
+        m_source->start(m_layout->recordOrder(), m_request.selectionFormula, warnings);
+        m_layout->run(*m_source, sink, options);
+        return true;
+    } catch (const jet::Error& e) {
+        if (error) *error = jetMessage(e);
+        return false;
+    }
+}
+
+std::vector<LaidOutPage> Report::layoutPages(QString* error) {
+    PageCollector collector;
+    if (!runLayout(collector, false, error)) return {};
+    return std::move(collector.pages());
+}
+
+namespace {
+
+QPageLayout pageLayoutOf(const ReportTemplate& report) {
+    return QPageLayout(QPageSize(report.page.size), report.page.orientation, QMarginsF());
+}
+
+} // namespace
+
+bool Report::print(QPrinter& printer, QString* error) {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(m_template));
+    PaintingSink sink(printer, m_template.fontFamily);
+    if (!runLayout(sink, false, error)) return false;
+    if (sink.finish()) return true;
+    if (error) *error = QStringLiteral("No se pudo imprimir el informe.");
+    return false;
+}
+
+bool Report::writePdf(const QString& path, QString* error) {
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Zorv Contable"));
+    writer.setTitle(m_template.title);
+    writer.setPageLayout(pageLayoutOf(m_template));
+    PaintingSink sink(writer, m_template.fontFamily);
+    if (!runLayout(sink, false, error)) return false;
+    if (sink.finish()) return true;
+    if (error) *error = QStringLiteral("No se pudo escribir el archivo %1.").arg(path);
+    return false;
+}
+
+bool Report::writeTabText(const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error =
+                QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    {
+        TabTextSink sink(m_template, file);
+        if (!runLayout(sink, true, error)) return false;
+    }
+    if (file.commit()) return true;
+    if (error) *error = QStringLiteral("No se pudo escribir el archivo %1.").arg(path);
+    return false;
+}
+
+Sheet Report::buildSheet(QString* error) {
+    const QString name = m_template.title.isEmpty()
+                             ? QFileInfo(m_request.templatePath).completeBaseName()
+                             : m_template.title;
+    SheetSink sink(m_template, name);
+    runLayout(sink, true, error);
+    return std::move(sink.sheet());
+}
+
+bool Report::exportTo(ExportFormat format, const QString& path, QString* error) {
+    switch (format) {
+    case ExportFormat::Pdf:
+        return writePdf(path, error);
+    case ExportFormat::TabText:
+        return writeTabText(path, error);
+    default:
+        break;
+    }
+    QString failure;
+    const Sheet sheet = buildSheet(&failure);
+    if (!failure.isEmpty()) {
+        if (error) *error = failure;
+        return false;
+    }
+    if (format == ExportFormat::Excel97) return writeBiff8Workbook(sheet, path, error);
+    return writeRtfDocument(sheet, path, error);
+}
+
+} // namespace zorv::report
