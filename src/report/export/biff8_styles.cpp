@@ -48,24 +48,8 @@ Body xf(std::uint16_t fontIndex, std::uint16_t format, bool isStyle) {
 
 } // namespace
 
-int decimalsNeeded(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double scaled = std::round(std::fabs(value) * 10000.0);
-    for (int d = 0; d < 4; ++d) {
-        const double step = std::pow(10.0, 4 - d);
-        if (std::fmod(scaled, step) == 0) return d;
-    }
-    return 4;
-}
-
-CellStyles::CellStyles(const Sheet& sheet) {
-    for (const auto& row : sheet.rows) {
-        if (row.size() > m_columnDecimals.size()) m_columnDecimals.resize(row.size(), 0);
-        for (std::size_t c = 0; c < row.size(); ++c)
-            if (const auto* number = std::get_if<double>(&row[c].value))
-                m_columnDecimals[c] = std::max(m_columnDecimals[c], decimalsNeeded(*number));
-    }
-}
+CellStyles::CellStyles(const Sheet& sheet)
+    : m_columnDecimals(columnDecimals(sheet)) {}
 
 // Cell XFs follow the 15 style XFs: two per format (plain, bold), General first.
 std::uint16_t CellStyles::textXf(bool bold) const {

@@ -27,7 +27,4 @@ private:
     std::vector<int> m_columnDecimals;
 };
 
-// Decimals (0 to 4) needed to show `value` exactly to four places.
-int decimalsNeeded(double value);
-
 } // namespace zorv::report::biff8

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
 #include <vector>
 
@@ -22,5 +24,29 @@ struct Sheet {
     std::vector<std::vector<SheetCell>> rows;
     std::vector<double> columnWidthsPoints;
 };
+
+// Decimals (0 to 4) needed to show `value` exactly to four places.
+inline int decimalsNeeded(double value) {
+    if (!std::isfinite(value)) return 0;
+    const double scaled = std::round(std::fabs(value) * 10000.0);
+    int decimals = 4;
+    // Drop a decimal while the last one kept is a zero: 10^(5 - d) divides the scaled value.
+    while (decimals > 0 && std::fmod(scaled, std::pow(10.0, 5 - decimals)) == 0)
+        --decimals;
+    return decimals;
+}
+
+// The numbers of a column share one form: as many decimals as its most precise value
+// needs (a column of whole numbers has none). One entry per column of the widest row.
+inline std::vector<int> columnDecimals(const Sheet& sheet) {
+    std::vector<int> decimals;
+    for (const auto& row : sheet.rows) {
+        if (row.size() > decimals.size()) decimals.resize(row.size(), 0);
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (const auto* number = std::get_if<double>(&row[c].value))
+                decimals[c] = std::max(decimals[c], decimalsNeeded(*number));
+    }
+    return decimals;
+}
 
 } // namespace zorv::report
