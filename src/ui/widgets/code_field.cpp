@@ -1,0 +1,123 @@
+// The code field: its keys, its lookup and its checks.
+#include "ui/widgets/code_field.h"
+
+#include "ui/shell/icons.h"
+#include "ui/widgets/field_helpers.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace zorv::ui {
+
+CodeField::CodeField(QWidget* parent, int maxLength)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_button(new QToolButton(this))
+    , m_name(new QLabel(this)) {
+    setProperty(kOwnEnterProperty, true);
+    setProperty(kCompositeFieldProperty, true);
+    setFocusProxy(m_edit);
+
+    if (maxLength > 0) {
+        m_edit->setMaxLength(maxLength);
+        const int width = m_edit->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'W'));
+        m_edit->setFixedWidth(width * 3 / 4 + 14);
+    }
+    m_button->setIcon(icon(QStringLiteral("search")));
+    m_button->setToolTip(QStringLiteral("Buscar (F1)"));
+    m_button->setFocusPolicy(Qt::NoFocus); // F1 is the keyboard's way to it
+    m_button->setVisible(false);
+    m_name->setMinimumWidth(180);
+    m_name->setTextFormat(Qt::PlainText);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_button);
+    layout->addSpacing(6);
+    layout->addWidget(m_name, 1);
+
+    selectOnEntry(m_edit);
+    m_edit->installEventFilter(this);
+    connect(m_button, &QToolButton::clicked, this, [this] {
+        m_edit->setFocus(Qt::OtherFocusReason);
+        runLookup();
+    });
+}
+
+QString CodeField::text() const {
+    return m_edit->text();
+}
+
+void CodeField::setText(const QString& code) {
+    m_edit->setText(code);
+}
+
+QString CodeField::name() const {
+    return m_name->text();
+}
+
+void CodeField::setName(const QString& name) {
+    m_name->setText(name);
+}
+
+void CodeField::setNameVisible(bool visible) {
+    m_name->setVisible(visible);
+}
+
+void CodeField::setLookup(Lookup lookup) {
+    m_lookup = std::move(lookup);
+    m_button->setVisible(bool(m_lookup));
+}
+
+void CodeField::runLookup() {
+    if (!m_lookup || m_lookupOpen) return;
+    m_lookupOpen = true;
+    const QString code = m_lookup();
+    m_lookupOpen = false;
+    m_edit->setFocus(Qt::OtherFocusReason);
+    if (code.isEmpty()) return;
+    m_edit->setText(code);
+    emit codeChosen(code);
+    if (m_checkAfterLookup && m_leaveCheck) m_leaveCheck();
+}
+
+bool CodeField::handleKey(QKeyEvent* key) {
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+        runLookup();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (!m_enterCheck || m_enterCheck()) moveFocusNext(m_edit);
+        return true;
+    }
+    return false;
+}
+
+bool CodeField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_edit) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        runLookup();
+        return true;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool leaving =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (leaving && !m_lookupOpen && m_leaveCheck && window()->isVisible()) m_leaveCheck();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace zorv::ui
