@@ -20,7 +20,8 @@ FormattedValue formatTotal(jet::Currency total, const FieldFormat& format) {
     if (format.blankZero && total.units == 0) return {};
     if (format.kind == FieldFormat::Integer) {
         const std::int64_t whole = total.units / jet::Currency::kScale;
-        return {QString::number(whole), double(whole)};
+        return {formatAmount(jet::Currency::fromUnits(whole * jet::Currency::kScale), 0),
+                double(whole)};
     }
     const jet::Currency rounded = roundAmount(total, format.decimals);
     return {formatAmount(rounded, format.decimals), rounded.toDouble()};

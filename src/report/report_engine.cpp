@@ -113,7 +113,7 @@ bool Report::runLayout(LayoutSink& sink, bool continuous, QString* error) {
     }
     try {
         QStringList* warnings = &m_warnings;
-        LayoutOptions options{continuous, 0, false};
+        LayoutOptions options{continuous, continuous ? 1 : 0, false};
         if (!continuous && m_layout->needsPageCount()) {
             PageCounter counter;
             m_source->start(m_layout->recordOrder(), m_request.selectionFormula, warnings);

@@ -149,8 +149,12 @@ void ReportLayout::walk(TableSource& source) {
     startPage(&current);
     openGroups(1, current);
     for (;;) {
-        accumulate(current);
+        // The record joins the totals once its detail has its place, so a page it does
+        // not fit on closes with the totals before it.
+        m_unaccumulated = &current;
         emitSections(SectionKind::Detail, 0, &current);
+        if (m_unaccumulated) accumulate(current);
+        m_unaccumulated = nullptr;
         previous.swap(current);
         if (!source.next()) break;
         current = source.values();

@@ -86,6 +86,7 @@ private:
     bool m_breakPending = false;
     bool m_lastPage = false;
     int m_openGroups = 0;
+    const Record* m_unaccumulated = nullptr; // the record whose detail is being placed
 };
 
 } // namespace zorv::report

@@ -83,6 +83,10 @@ void ReportLayout::place(std::size_t index, const Record* rec) {
         if (s.kind == SectionKind::GroupHeader && s.keepTogether) needed += detailHeight();
         if (!m_options.continuous && m_y + needed > bodyBottom() && m_y > m_bodyTop) breakPage(rec);
     }
+    if (m_unaccumulated && s.kind == SectionKind::Detail) {
+        accumulate(*m_unaccumulated);
+        m_unaccumulated = nullptr;
+    }
     if (!m_inPageFrame || s.kind == SectionKind::ReportHeader) ++m_contentBands;
     m_sink->addBand(bandOf(index, rec, m_y));
     m_y += height;
