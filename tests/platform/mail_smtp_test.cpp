@@ -5,6 +5,7 @@
 #include "platform/mail/smtp_mailer.h"
 
 #include "core/common/user_settings.h"
+#include "platform/smtp_test_server.h"
 #include "support/temp_dir.h"
 
 #ifdef ZORV_HAVE_REPORT
@@ -27,52 +28,10 @@
 namespace zorv::platform {
 namespace {
 
+using test::SmtpServer;
+
 const QString kUser = QStringLiteral("contador@estudio.com.ar");
 const QString kPassword = QStringLiteral("Clave-Secreta-ñ-8841");
-
-// The loopback server of tests/platform/smtp_server.py, stopped with the test.
-class SmtpServer {
-public:
-    SmtpServer(const QString& folder, const QStringList& options, const QString& password) {
-        m_maildir = folder + QStringLiteral("/buzon");
-        QDir().mkpath(m_maildir);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SMTP_TEST_PASSWORD"), password);
-        m_process.setProcessEnvironment(env);
-        m_process.setStandardErrorFile(folder + QStringLiteral("/servidor.log"));
-        m_process.start(
-            QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral(ZORV_SOURCE_DIR "/tests/platform/smtp_server.py"),
-                        m_maildir} +
-                options);
-        if (m_process.waitForReadyRead(30000)) m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~SmtpServer() { stop(); }
-    void stop() {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-    int port() const { return m_port; }
-    QString maildir() const { return m_maildir; }
-    int attempts() const {
-        QFile log(m_maildir + QStringLiteral("/attempts.log"));
-        return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
-    }
-    std::vector<QJsonObject> messages() const {
-        std::vector<QJsonObject> out;
-        for (int n = 1;; ++n) {
-            QFile file(m_maildir + QStringLiteral("/%1.json").arg(n));
-            if (!file.open(QIODevice::ReadOnly)) return out;
-            out.push_back(QJsonDocument::fromJson(file.readAll()).object());
-        }
-    }
-
-private:
-    QProcess m_process;
-    QString m_maildir;
-    int m_port = 0;
-};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
