@@ -77,6 +77,18 @@ const char* typeName(Type t) {
 
 // The double's shortest round-trip text is rounded, not its binary value: 0.00015 is
 // "0.00015", a tie, and goes to 0.0002; 0.00005 goes to 0.
+Currency operator+(Currency a, Currency b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a.units, b.units, &sum)) raise(kErrOverflow);
+    return Currency{sum};
+}
+
+Currency operator-(Currency a, Currency b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a.units, b.units, &difference)) raise(kErrOverflow);
+    return Currency{difference};
+}
+
 Currency Currency::fromDouble(double v) {
     if (!std::isfinite(v)) raise(kErrOverflow);
     auto units = Decimal::fromDouble(v).scaled(4);

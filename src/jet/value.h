@@ -47,6 +47,10 @@ struct Currency {
     auto operator<=>(const Currency&) const = default;
 };
 
+// Exact sums and differences of amounts; Error 6 (overflow) past the range of the type.
+Currency operator+(Currency a, Currency b);
+Currency operator-(Currency a, Currency b);
+
 // A Jet date/time: whole days since 30/12/1899 (Jet's day 0) and seconds in the day.
 // Stored in SQLite as the text "YYYY-MM-DD HH:MM:SS", which sorts and compares as dates.
 struct DateTime {

@@ -1,0 +1,379 @@
+// The ledger's work table. The lines of every chosen account come from one query ordered
+// by account, date, entry and line, walked beside the accounts in code order: the same
+// rows as a find per account over lines in date order, in one pass over the data.
+#include "core/reports/ledger_report.h"
+
+#include "core/common/formats.h"
+#include "core/common/retry.h"
+#include "core/common/safe_text.h"
+#include "core/reports/grouping_filter.h"
+#include "jet/database.h"
+#include "jet/error.h"
+#include "jet/text.h"
+
+#include <map>
+#include <set>
+
+namespace zorv {
+namespace {
+
+const char* const kCreateInforme =
+    "Create Table Informe (Cuenta TEXT(8), Nombre TEXT(40), Acumulado TEXT(30), "
+    "AcuUnidad DOUBLE, AcuPreUni DOUBLE, AcuDebe DOUBLE, AcuHaber DOUBLE, AcuSaldo DOUBLE, "
+    "NomUnid TEXT(10), Cheque TEXT(20), Unidad DOUBLE, PreUni DOUBLE, TotPreUni DOUBLE, "
+    "TotPreUni2 DOUBLE, NomUnid2 TEXT(10), Promedia INTEGER, Fecha TEXT(10), Asiento TEXT(9), "
+    "Comentario TEXT(50), TipoComp TEXT(2), Comprob TEXT(5), Debe DOUBLE, Haber DOUBLE, "
+    "Saldo DOUBLE, Mes TEXT(5), Trans TEXT(1), SaldoMes DOUBLE)";
+
+const char* const kInsertInforme =
+    "INSERT INTO Informe (Cuenta, Nombre, Acumulado, AcuUnidad, AcuPreUni, AcuDebe, AcuHaber, "
+    "AcuSaldo, Cheque, Unidad, PreUni, TotPreUni, TotPreUni2, Fecha, Asiento, Comentario, "
+    "TipoComp, Comprob, Debe, Haber, Saldo, Mes, SaldoMes) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// Accounts and lines are matched on the code without case, as Jet compares text.
+std::string accountKey(const jet::Value& v) {
+    QString code = v.isNull() ? QString() : QString::fromStdString(v.rawText()).trimmed();
+    return jet::foldCase(code.toStdString());
+}
+
+double number(const jet::Value& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+jet::Currency money(const jet::Value& v) {
+    return v.isNull() ? jet::Currency{} : v.toCurrency();
+}
+jet::Value text(const QString& s) {
+    return jet::Value::text(s.toStdString());
+}
+jet::Value dbl(double d) {
+    return jet::Value::dbl(d);
+}
+jet::Value dbl(jet::Currency c) {
+    return jet::Value::dbl(c.toDouble());
+}
+
+QString twoDigits(int n) {
+    return QString::number(n).rightJustified(2, u'0').right(2);
+}
+
+struct PreviousBalance {
+    bool found = false;
+    double unidad = 0;
+    double preUni = 0;
+    jet::Currency debe;
+    jet::Currency haber;
+};
+
+struct Account {
+    QString numero;
+    QString nombre;
+    bool postable = false; // IMPUTABLE = 0; a Null does not count
+    std::string key;
+};
+
+// The parts of a row that belong to the account: code, name and previous balance.
+struct AccountColumns {
+    jet::Value cuenta, nombre, acumulado, acuUnidad, acuPreUni, acuDebe, acuHaber, acuSaldo;
+};
+
+AccountColumns accountColumns(const Account& a, const PreviousBalance& p, const QString& from) {
+    const QString acumulado =
+        p.found ? (QStringLiteral("(Acumulado hasta ") + from + u')').left(30) : QString();
+    return {text(a.numero), text(a.nombre.left(40)), text(acumulado),
+            dbl(p.unidad),  dbl(p.preUni),           dbl(p.debe),
+            dbl(p.haber),   dbl(p.debe - p.haber)};
+}
+
+std::map<std::string, PreviousBalance> previousBalances(jet::Database& db, const LedgerRequest& r) {
+    const std::string sql = "SELECT ai.Cuenta, Sum(ai.Unidad) As VUnidad, Sum(ai.PreUni) As "
+                            "VPreUni, Sum(ai.Debe) As VDebe, Sum(ai.Haber) As VHaber "
+                            "FROM Asientos_Items ai, Asientos a WHERE ai.Asiento = a.Asiento "
+                            "AND ai.Fecha < ? " +
+                            groupingFilter(r.groupingEntries) + "GROUP BY ai.Cuenta";
+    std::map<std::string, PreviousBalance> out;
+    auto c = db.query(sql, {jet::Value::date(r.from)});
+    while (c.next()) {
+        PreviousBalance& p = out[accountKey(c.value(0))];
+        p.found = true;
+        p.unidad += number(c.value(1));
+        p.preUni += number(c.value(2));
+        p.debe = p.debe + money(c.value(3));
+        p.haber = p.haber + money(c.value(4));
+    }
+    return out;
+}
+
+std::set<std::string> markedAccounts(jet::Database& scratch) {
+    std::set<std::string> out;
+    auto c = scratch.query("SELECT Numero FROM Mayor_CuenTmp WHERE Marca = '*'");
+    while (c.next())
+        out.insert(accountKey(c.value(0)));
+    return out;
+}
+
+// The accounts of the report in code order: the marked ones, or the range.
+std::vector<Account> chosenAccounts(jet::Database& db, const std::set<std::string>& marked,
+                                    const LedgerRequest& r) {
+    std::vector<Account> out;
+    const bool selection = !marked.empty();
+    auto c = selection ? db.query("SELECT Numero, Nombre, IMPUTABLE FROM PlanCuentas "
+                                  "ORDER BY Numero")
+                       : db.query("SELECT Numero, Nombre, IMPUTABLE FROM PlanCuentas "
+                                  "WHERE Numero >= ? AND Numero <= ? ORDER BY Numero",
+                                  {text(r.fromAccount.trimmed()), text(r.toAccount.trimmed())});
+    while (c.next()) {
+        if (c.value(0).isNull()) continue;
+        Account a{QString::fromStdString(c.value(0).rawText()).trimmed(),
+                  c.value(1).isNull() ? QString() : QString::fromStdString(c.value(1).rawText()),
+                  false, accountKey(c.value(0))};
+        const jet::Value imputable = c.value(2);
+        a.postable = !imputable.isNull() && imputable.toInt() == 0;
+        if (!selection || marked.count(a.key)) out.push_back(std::move(a));
+    }
+    return out;
+}
+
+jet::Cursor lineCursor(jet::Database& db, const LedgerRequest& r, bool selection) {
+    std::string sql = "SELECT ai.Cuenta, ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, ai.PreUni, "
+                      "ai.Unidad, ai.CuenDesc, a.TComp, a.NCOMP, a.Detalle "
+                      "FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
+                      "ON ai.Asiento = a.Asiento WHERE ai.Fecha >= ? AND ai.Fecha < ? ";
+    // Dates are compared by day: a line stamped with a time on the last day is in.
+    jet::Params params{jet::Value::date(r.from), jet::Value::date(jet::DateTime{r.to.days + 1, 0})};
+    if (!selection) {
+        sql += "AND ai.Cuenta >= ? AND ai.Cuenta <= ? ";
+        params.add(text(r.fromAccount.trimmed())).add(text(r.toAccount.trimmed()));
+    }
+    sql += groupingFilter(r.groupingEntries) + "ORDER BY ai.Cuenta, ai.Fecha, ai.Asiento, ai.ID";
+    return db.query(sql, params);
+}
+
+// The running figures of one account as its lines are written.
+struct Running {
+    jet::Currency saldo;
+    jet::Currency saldoMes;
+    double monthUnits = 0, accountUnits = 0, monthValue = 0, accountValue = 0;
+    int lastMonth = 0;
+};
+
+class InformeWriter {
+public:
+    InformeWriter(jet::Database& scratch, const LedgerRequest& r)
+        : m_insert(scratch.prepare(kInsertInforme))
+        , m_request(r)
+        , m_fromText(formatDate(r.from)) {}
+
+    void lineRow(const AccountColumns& a, Running& run, jet::Cursor& line) {
+        const jet::DateTime fecha =
+            line.value(1).isNull() ? jet::DateTime{} : line.value(1).toDate();
+        int y, m, d, hh, mi, ss;
+        fecha.toParts(y, m, d, hh, mi, ss);
+        if (run.lastMonth != 0 && m != run.lastMonth) {
+            run.saldoMes = {};
+            run.monthUnits = run.monthValue = 0;
+        }
+        run.lastMonth = m;
+        const double unidad = number(line.value(6));
+        const double preUni = number(line.value(5));
+        run.monthUnits += unidad;
+        run.accountUnits += unidad;
+        run.monthValue += preUni * unidad;
+        run.accountValue += preUni * unidad;
+        const jet::Currency debe = roundAmount(money(line.value(3)));
+        const jet::Currency haber = roundAmount(money(line.value(4)));
+        run.saldo = run.saldo + debe - haber;
+        run.saldoMes = run.saldoMes + debe - haber;
+
+        const QString cheque =
+            unidad == 0 ? QString() : formatAmount(jet::Currency::fromDouble(unidad)).left(20);
+        const jet::Value comment =
+            m_request.description == LedgerDescription::Entry ? line.value(10) : line.value(7);
+        const jet::Value ncomp = line.value(9);
+        const QString comprob =
+            ncomp.isNull() ? QStringLiteral("00000")
+                           : QString::number(ncomp.toInt()).rightJustified(5, u'0').right(5);
+        insert(a,
+               {text(cheque), dbl(unidad), dbl(preUni),
+                dbl(run.monthValue / (run.monthUnits == 0 ? 1 : run.monthUnits)),
+                dbl(run.accountValue / (run.accountUnits == 0 ? 1 : run.accountUnits)),
+                text(twoDigits(d) + u'/' + twoDigits(m) + u'/' + twoDigits(y % 100)),
+                text(QString::number(line.value(2).toInt())), text(safeText(comment).left(50)),
+                text(safeText(line.value(8)).left(2)), text(comprob), dbl(debe), dbl(haber),
+                dbl(run.saldo), text(twoDigits(m) + u'/' + twoDigits(y % 100)), dbl(run.saldoMes)});
+    }
+
+    // A postable account without lines: its previous balance alone.
+    void balanceRow(const AccountColumns& a, jet::Currency saldo) {
+        insert(a, {text({}), dbl(0.0), dbl(0.0), dbl(0.0), dbl(0.0), text({}),
+                   text(QStringLiteral("0")), text({}), text({}), text({}), dbl(0.0), dbl(0.0),
+                   dbl(saldo), text({}), dbl(0.0)});
+    }
+
+    const QString& fromText() const { return m_fromText; }
+
+private:
+    void insert(const AccountColumns& a, std::initializer_list<jet::Value> rest) {
+        jet::Params p{a.cuenta,    a.nombre,  a.acumulado, a.acuUnidad,
+                      a.acuPreUni, a.acuDebe, a.acuHaber,  a.acuSaldo};
+        for (const jet::Value& v : rest)
+            p.add(v);
+        m_insert.execute(p);
+    }
+
+    jet::Prepared m_insert;
+    const LedgerRequest& m_request;
+    QString m_fromText;
+};
+
+void ignoringErrors(jet::Database& db, const char* sql) {
+    try {
+        db.execute(sql);
+    } catch (const jet::Error&) { // the table may not be there
+    }
+}
+
+} // namespace
+
+LedgerSelection::LedgerSelection(jet::Database& exercise, jet::Database& scratch)
+    : m_exercise(exercise)
+    , m_scratch(scratch) {}
+
+void LedgerSelection::recreate() {
+    ignoringErrors(m_scratch, "Drop Table Mayor_CuenTmp");
+    m_scratch.execute(
+        "Create Table Mayor_CuenTmp (Marca  TEXT(1), Numero TEXT(8), Nombre TEXT(40))");
+    m_scratch.beginTransaction();
+    try {
+        auto insert = m_scratch.prepare("INSERT INTO Mayor_CuenTmp (Numero, Nombre) VALUES (?, ?)");
+        auto c = m_exercise.query("SELECT Numero, Nombre FROM PlanCuentas ORDER BY Numero");
+        while (c.next())
+            insert.execute({c.value(0), c.value(1)});
+        m_scratch.commit();
+    } catch (...) {
+        m_scratch.rollback();
+        throw;
+    }
+    m_count = 0;
+}
+
+int LedgerSelection::toggle(const QString& numero) {
+    const jet::Value code = text(numero);
+    auto c = m_scratch.query("SELECT Marca FROM Mayor_CuenTmp WHERE Numero = ?", {code});
+    if (!c.next()) return m_count;
+    const bool marked = !c.value(0).isNull() && c.value(0).rawText() == "*";
+    m_scratch.execute("UPDATE Mayor_CuenTmp SET Marca = ? WHERE Numero = ?",
+                      {text(marked ? QString() : QStringLiteral("*")), code});
+    m_count += marked ? -1 : 1;
+    return m_count;
+}
+
+std::vector<LedgerSelectionRow> LedgerSelection::rows() const {
+    std::vector<LedgerSelectionRow> out;
+    auto c = m_scratch.query("SELECT Marca, Numero, Nombre FROM Mayor_CuenTmp ORDER BY Numero");
+    while (c.next())
+        out.push_back({!c.value(0).isNull() && c.value(0).rawText() == "*",
+                       c.value(1).isNull() ? QString() : QString::fromStdString(c.value(1).rawText()),
+                       c.value(2).isNull() ? QString() : QString::fromStdString(c.value(2).rawText())});
+    return out;
+}
+
+void LedgerSelection::reset() {
+    m_scratch.execute("UPDATE Mayor_CuenTmp SET MARCA=''");
+    m_count = 0;
+}
+
+QString LedgerSelection::countLabel(int count) {
+    return QString::number(count) + (count == 1 ? QStringLiteral(" cuenta seleccionada")
+                                                : QStringLiteral(" cuentas seleccionadas"));
+}
+
+LedgerReport::LedgerReport(jet::Database& exercise, jet::Database& scratch, Interaction& ui)
+    : m_exercise(exercise)
+    , m_scratch(scratch)
+    , m_ui(ui) {}
+
+LedgerOutcome LedgerReport::build(const LedgerRequest& request, Progress& progress) {
+    bool cancelled = false;
+    try {
+        RetryRule(m_ui).run([&] { buildOnce(request, progress, cancelled); });
+    } catch (const RetryCancelled&) {
+        progress.finish();
+        return LedgerOutcome::Failed;
+    }
+    progress.finish();
+    return cancelled ? LedgerOutcome::Cancelled : LedgerOutcome::Built;
+}
+
+void LedgerReport::buildOnce(const LedgerRequest& request, Progress& progress, bool& cancelled) {
+    for (const char* sql :
+         {"delete * from Informe", "Drop Table Informe", "delete * from Mayor_CuenTmp2",
+          "Drop Table Mayor_CuenTmp2", "delete * from AsienTmp", "Drop Table AsienTmp"})
+        ignoringErrors(m_scratch, sql);
+    m_scratch.execute(kCreateInforme);
+
+    const auto previous = previousBalances(m_exercise, request);
+    const auto marked = markedAccounts(m_scratch);
+    const auto accounts = chosenAccounts(m_exercise, marked, request);
+    jet::Cursor lines = lineCursor(m_exercise, request, !marked.empty());
+    bool haveLine = lines.next();
+
+    m_scratch.beginTransaction();
+    try {
+        InformeWriter writer(m_scratch, request);
+        progress.start(qint64(accounts.size()), QStringLiteral("Mayor"));
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            if (!progress.step(qint64(i + 1))) {
+                cancelled = true;
+                break;
+            }
+            const Account& account = accounts[i];
+            const auto found = previous.find(account.key);
+            const PreviousBalance before =
+                found == previous.end() ? PreviousBalance{} : found->second;
+            const AccountColumns columns = accountColumns(account, before, writer.fromText());
+            // Lines of codes before this one belong to no chosen account.
+            while (haveLine && jet::compareText(accountKey(lines.value(0)), account.key) < 0)
+                haveLine = lines.next();
+            Running run{before.debe - before.haber,
+                        {},
+                        before.unidad,
+                        before.unidad,
+                        before.unidad + before.preUni,
+                        before.unidad + before.preUni,
+                        0};
+            bool any = false;
+            while (haveLine && accountKey(lines.value(0)) == account.key) {
+                writer.lineRow(columns, run, lines);
+                any = true;
+                haveLine = lines.next();
+            }
+            if (!any && account.postable && !request.onlyWithMovements)
+                writer.balanceRow(columns, before.debe - before.haber);
+        }
+        m_scratch.commit();
+    } catch (...) {
+        m_scratch.rollback();
+        throw;
+    }
+}
+
+QString ledgerTemplate(bool groupingMode, bool excelColumns, bool pagePerAccount) {
+    if (groupingMode) return QStringLiteral("asiento agrupado.rpt");
+    if (excelColumns)
+        return pagePerAccount ? QStringLiteral("Mayor2Ex.Rpt") : QStringLiteral("MayorEx.Rpt");
+    return pagePerAccount ? QStringLiteral("Mayor2.Rpt") : QStringLiteral("Mayor.Rpt");
+}
+
+QString ledgerCompanyFormula(const QString& exerciseName) {
+    return QStringLiteral("Empresa = '") + exerciseName + u'\'';
+}
+
+QString ledgerSubtitleFormula(const QString& fromDate, const QString& toDate,
+                              const QString& fromAccount, const QString& toAccount) {
+    return QStringLiteral("Subtitulo = 'FECHAS: Desde ") + fromDate + QStringLiteral(" Hasta ") +
+           toDate + QStringLiteral("  -  CUENTAS: Desde ") + fromAccount +
+           QStringLiteral(" Hasta ") + toAccount + u'\'';
+}
+
+} // namespace zorv
