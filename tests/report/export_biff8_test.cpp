@@ -25,8 +25,24 @@ namespace {
 // Dumps every worksheet as JSON: name, rows (null for empty cells), the bold cells and
 // the number format of each numeric cell's column.
 const char* const kXlrdDump = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+import json, struct, sys, xlrd
+from xlrd import compdoc
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, on_demand=True)
+# EXTSST: each bucket must point at the start of the text it names, inside SST/CONTINUE.
+stream = compdoc.CompDoc(open(sys.argv[1], "rb").read()).get_named_stream("Workbook")
+pos, ext = 0, None
+while pos + 4 <= len(stream) and ext is None:
+    kind, size = struct.unpack_from("<HH", stream, pos)
+    if kind == 0xFF:
+        ext = stream[pos + 4:pos + 4 + size]
+    pos += 4 + size
+per = struct.unpack_from("<H", ext, 0)[0]
+buckets = []
+for k in range((len(ext) - 2) // 8):
+    start, offset, _ = struct.unpack_from("<IHH", ext, 2 + 8 * k)
+    length = struct.unpack_from("<H", stream, start)[0]
+    record = struct.unpack_from("<H", stream, start - offset)[0]
+    buckets.append(record in (0xFC, 0x3C) and length == len(book._sharedstrings[k * per].encode("utf-16-le")) // 2)
 out = []
 for sh in book.sheets():
     rows, bold, formats = [], [], {}
@@ -46,7 +62,8 @@ for sh in book.sheets():
         while row and row[-1] is None:
             row.pop()
         rows.append(row)
-    out.append({"name": sh.name, "rows": rows, "bold": bold, "formats": formats})
+    out.append({"name": sh.name, "rows": rows, "bold": bold, "formats": formats,
+                "extsst": len(buckets) if all(buckets) else -1})
 print(json.dumps(out))
 )";
 
@@ -212,7 +229,48 @@ TEST_F(Biff8WriterTest, LargeStringTableSurvivesContinueRecords) {
     const QJsonArray book = writeAndRead(sheet);
     ASSERT_EQ(book.size(), 1);
     expectRows(book[0].toObject()[u"rows"].toArray(), sheet, 0, sheet.rows.size());
+    // 6 004 distinct texts, 8 to a bucket of the index readers use to seek into the table.
+    EXPECT_EQ(book[0].toObject()[u"extsst"].toInt(), 751);
 }
+
+struct BoundaryCase {
+    const char* name;
+    int roomLeft;   // bytes left in the SST record after the first text
+    QString second; // the text that meets the record's end
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Biff8StringBoundaryTest : public Biff8WriterTest,
+                                public ::testing::WithParamInterface<BoundaryCase> {};
+
+// The first text fills the SST record (8 224 bytes: 8 of counts, 3 of header, then one byte
+// a character) up to `roomLeft` bytes; the second text's header or characters must then
+// move to a CONTINUE record, which repeats the one-byte/two-byte flag only when a text
+// goes on in it.
+TEST_P(Biff8StringBoundaryTest, TextMeetingTheRecordEndReadsBackWhole) {
+    const int firstLength = 8224 - 8 - 3 - GetParam().roomLeft;
+    Sheet sheet;
+    sheet.rows = {{text(QString(firstLength, u'a'))},
+                  {text(GetParam().second)},
+                  {text(QStringLiteral("después"))}};
+    const QJsonArray book = writeAndRead(sheet);
+    ASSERT_EQ(book.size(), 1);
+    expectRows(book[0].toObject()[u"rows"].toArray(), sheet, 0, sheet.rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Biff8StringBoundaryTest,
+    ::testing::Values(BoundaryCase{"NoRoom", 0, QStringLiteral("ñandú")},
+                      BoundaryCase{"HeaderDoesNotFit", 2, QStringLiteral("ñandú")},
+                      BoundaryCase{"OnlyTheHeaderFits", 3, QStringLiteral("ñandú")},
+                      BoundaryCase{"OneByteCharacterFits", 4, QStringLiteral("ñandú")},
+                      BoundaryCase{"WideCharacterDoesNotFit", 4, QStringLiteral("€uro")},
+                      BoundaryCase{"OneWideCharacterFits", 5, QStringLiteral("€uro")},
+                      BoundaryCase{"WideSplitsOddRoom", 8, QStringLiteral("€uros y €")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Biff8WriterTest, RefusesWhatBiff8CannotHoldAndWritesNothing) {
     Sheet wide;

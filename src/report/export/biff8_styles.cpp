@@ -42,7 +42,7 @@ Body font(bool bold) {
 Body xf(std::uint16_t fontIndex, std::uint16_t format, bool isStyle) {
     Body b;
     b.u16(fontIndex).u16(format).u16(isStyle ? 0xFFF5 : 0x0001).u8(0x20).u8(0).u8(0);
-    b.u8(isStyle ? (fontIndex == 0 ? 0x00 : 0xF4) : 0xF8);
+    b.u8(isStyle ? (fontIndex == 0 ? 0x00 : 0xF4) : 0xFC);
     return b.u32(0).u32(0).u16(0x20C0);
 }
 
