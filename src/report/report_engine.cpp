@@ -41,7 +41,11 @@ QString defaultExportFileName(const QString& templatePath, const QString& extens
 }
 
 Report::Report(ReportRequest request)
-    : m_request(std::move(request)) {}
+    : m_request(std::move(request)) {
+    // The viewer's slot may still hold its design-time text.
+    if (m_request.selectionFormula.trimmed() == QLatin1String("SelectionFormula"))
+        m_request.selectionFormula.clear();
+}
 
 Report::~Report() = default;
 

@@ -1,0 +1,158 @@
+// `zorv-cli render`: the report engine without a window. Renders a template over a work
+// table of a scratch database to a PDF, tab-separated text, Excel 97 or RTF file.
+#include "cli/command.h"
+#include "report/report_engine.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace zorv::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Uso: zorv-cli render --template DISEÑO --db BASE --format FORMATO --out ARCHIVO\n"
+    "                     [--table TABLA] [--password CLAVE] [--formula 'Nombre = ''valor''']\n"
+    "                     [--sort '+{Tabla.Campo}'] [--section 'GF1;T;F;T']\n"
+    "                     [--selection FÓRMULA] [--orientation 1|2] [--paper CÓDIGO]\n"
+    "\n"
+    "Dibuja el diseño de informe DISEÑO (.Rpt) con los registros de la tabla de trabajo\n"
+    "TABLA (por omisión la del diseño, o Informe) de la base temporal BASE.\n"
+    "\n"
+    "  --format FORMATO  pdf, xls (texto separado por tabulaciones), xls97 (Excel 97),\n"
+    "                    doc (documento RTF) o txt (texto separado por tabulaciones)\n"
+    "  --formula TEXTO   asigna una fórmula del diseño (repetible), p. ej.\n"
+    "                    \"Empresa = 'Zorv SA'\"\n"
+    "  --sort TEXTO      agrega un campo de orden (repetible): + ascendente, - descendente\n"
+    "  --section TEXTO   muestra u oculta una sección y sus saltos de página (repetible)\n"
+    "  --selection TEXTO fórmula de selección de registros, p. ej. \"{Informe.Cuenta} = '1101'\"\n"
+    "  --orientation N   1 vertical, 2 apaisado (por omisión la del diseño)\n"
+    "  --paper CÓDIGO    tamaño de papel: 9 A4, 1 Carta, 5 Oficio, 8 A3, 11 A5, 14 Folio\n"
+    "  --password CLAVE  contraseña de la base (por omisión ZORV_DB_PASSWORD o la configurada)\n"
+    "\n"
+    "Lo que el diseño no puede usar (un campo o una fórmula desconocidos) se omite y se\n"
+    "informa en la salida de errores. Estado de salida 0 si se escribió el archivo, 2 si no.\n";
+
+struct RenderArgs {
+    report::ReportRequest request;
+    QString format;
+    QString out;
+};
+
+std::optional<report::ExportFormat> formatNamed(const QString& name) {
+    if (name == QLatin1String("pdf")) return report::ExportFormat::Pdf;
+    if (name == QLatin1String("xls") || name == QLatin1String("txt"))
+        return report::ExportFormat::TabText;
+    if (name == QLatin1String("xls97")) return report::ExportFormat::Excel97;
+    if (name == QLatin1String("doc")) return report::ExportFormat::Word;
+    return std::nullopt;
+}
+
+// Applies option `name` with `value`; false when it is not an option of the command.
+bool applyOption(RenderArgs& a, const std::string& name, const QString& value) {
+    report::ReportRequest& r = a.request;
+    if (name == "--template")
+        r.templatePath = value;
+    else if (name == "--db")
+        r.databasePath = value;
+    else if (name == "--table")
+        r.tableName = value;
+    else if (name == "--password")
+        r.password = value.toStdString();
+    else if (name == "--formula")
+        r.formulas << value;
+    else if (name == "--sort")
+        r.sortFields << value;
+    else if (name == "--section")
+        r.sectionFormats << value;
+    else if (name == "--selection")
+        r.selectionFormula = value;
+    else if (name == "--orientation")
+        r.paperOrientation = value.toInt();
+    else if (name == "--paper")
+        r.paperSize = value.toInt();
+    else if (name == "--format")
+        a.format = value.toLower();
+    else if (name == "--out")
+        a.out = value;
+    else
+        return false;
+    return true;
+}
+
+std::optional<RenderArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    RenderArgs a;
+    a.request.password = defaultDatabasePassword();
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size() || !applyOption(a, args[i], QString::fromStdString(args[i + 1]))) {
+            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
+            return std::nullopt;
+        }
+    }
+    if (a.request.templatePath.isEmpty() || a.request.databasePath.isEmpty() || a.out.isEmpty() ||
+        !formatNamed(a.format)) {
+        err << "Faltan --template, --db, --out o un --format válido.\n\n" << kUsage;
+        return std::nullopt;
+    }
+    return a;
+}
+
+// Fonts and PDF writing need a Gui application; without a display it draws offscreen.
+// Without a session's runtime folder (a batch job, a service) one of our own is given,
+// so Qt has no reason to warn on the error output.
+std::unique_ptr<QGuiApplication> guiApplication() {
+    if (QCoreApplication::instance()) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string folder = "/tmp/zorv-runtime-" + std::to_string(getuid());
+        mkdir(folder.c_str(), 0700);
+        struct stat info {};
+        if (stat(folder.c_str(), &info) == 0 && info.st_uid == getuid()) {
+            chmod(folder.c_str(), 0700);
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(folder));
+        }
+    }
+    static int argc = 1;
+    static char name[] = "zorv-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    const std::optional<RenderArgs> a = parse(args, err);
+    if (!a) return kExitFailure;
+    const std::unique_ptr<QGuiApplication> app = guiApplication();
+    report::Report report(a->request);
+    QString error;
+    const bool written =
+        report.open(&error) && report.exportTo(*formatNamed(a->format), a->out, &error);
+    for (const QString& w : report.warnings())
+        err << "Omitido: " << w.toStdString() << "\n";
+    if (!written) err << error.toStdString() << "\n";
+    return written ? kExitOk : kExitFailure;
+}
+
+} // namespace
+
+const Command& renderCommand() {
+    static const Command command{"render", "dibuja un diseño de informe en un archivo", kUsage,
+                                 &run};
+    return command;
+}
+
+namespace {
+const CommandRegistration kRegistration(renderCommand());
+} // namespace
+
+} // namespace zorv::cli
