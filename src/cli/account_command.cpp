@@ -1,0 +1,226 @@
+// `zorv-cli account`: the chart of accounts of an exercise with the rules and messages of the
+// "Plan de Cuentas" window: list it (as lines or as the lookup tree), add, modify and delete
+// accounts, and load a chart listed from another exercise.
+#include "cli/master_data_cli.h"
+#include "core/accounts/account_tree.h"
+#include "core/accounts/chart_of_accounts.h"
+#include "jet/error.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <ostream>
+
+namespace zorv::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Uso: zorv-cli account ACCIÓN --db ARCHIVO [--password CLAVE] ...\n"
+    "\n"
+    "Acciones:\n"
+    "  list                    el plan de cuentas en orden de código, una cuenta por línea:\n"
+    "                          código, nombre, agrupadora (S/N), cuenta agrupadora, tipo y\n"
+    "                          ajuste por inflación (0/1), separados por tabuladores\n"
+    "  tree                    el plan como lo muestra la búsqueda de cuentas\n"
+    "  add CÓDIGO [CAMPOS]     agrega una cuenta\n"
+    "  modify CÓDIGO [CAMPOS]  cambia los campos dados de una cuenta\n"
+    "  delete CÓDIGO --yes     elimina una cuenta sin movimientos\n"
+    "  load ARCHIVO            agrega las cuentas de un archivo con el formato de 'list'\n"
+    "                          (todas o ninguna)\n"
+    "\n"
+    "Campos:\n"
+    "  --name NOMBRE                       nombre (hasta 40 caracteres)\n"
+    "  --kind otras|resultado|financieras  tipo de cuenta\n"
+    "  --grouping si|no                    si es una cuenta agrupadora\n"
+    "  --parent CÓDIGO                     la cuenta agrupadora a la que pertenece\n"
+    "  --adjust 0|1                        0 no ajustable, 1 ajustable por índices\n"
+    "\n"
+    "  --password CLAVE   contraseña de la base (por omisión ZORV_DB_PASSWORD o la configurada)\n"
+    "\n"
+    "Los rechazos se escriben en la salida de errores con los mensajes del programa.\n"
+    "Estado de salida 0 si la operación se hizo, 2 si no.\n";
+
+const MasterDataSyntax kSyntax{{"list", "tree", "add", "modify", "delete", "load"},
+                               {"--name", "--kind", "--grouping", "--parent", "--adjust"},
+                               {"--yes"},
+                               kUsage};
+
+QString kindName(AccountKind kind) {
+    return accountKindNames().value(int(kind));
+}
+
+std::optional<AccountKind> parseKind(const QString& text) {
+    const QString t = text.trimmed();
+    const QStringList names = accountKindNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].compare(t, Qt::CaseInsensitive) == 0) return AccountKind(i);
+    if (t == QStringLiteral("0") || t == QStringLiteral("1") || t == QStringLiteral("2"))
+        return AccountKind(t.toInt());
+    return std::nullopt;
+}
+
+std::optional<AdjustmentClass> parseAdjustment(const QString& text) {
+    const QString t = text.trimmed();
+    if (t == QStringLiteral("0")) return AdjustmentClass::None;
+    if (t == QStringLiteral("1")) return AdjustmentClass::ByIndices;
+    return std::nullopt;
+}
+
+// The fields given on the command line laid over `account`; the first unreadable one's
+// option, or nothing.
+std::optional<std::string> applyFields(const MasterDataArgs& a, Account& account) {
+    if (auto name = a.value("--name")) account.name = *name;
+    if (auto parent = a.value("--parent")) account.parent = *parent;
+    if (auto text = a.value("--kind")) {
+        const auto kind = parseKind(*text);
+        if (!kind) return "--kind";
+        account.kind = *kind;
+    }
+    if (auto text = a.value("--grouping")) {
+        const auto grouping = parseYesNo(*text);
+        if (!grouping) return "--grouping";
+        account.grouping = *grouping;
+    }
+    if (auto text = a.value("--adjust")) {
+        const auto adjustment = parseAdjustment(*text);
+        if (!adjustment) return "--adjust";
+        account.adjustment = *adjustment;
+    }
+    return std::nullopt;
+}
+
+QString lineOf(const Account& a) {
+    return QStringList{
+        a.code,   a.name,           a.grouping ? QStringLiteral("S") : QStringLiteral("N"),
+        a.parent, kindName(a.kind), QString::number(int(a.adjustment))}
+        .join(u'\t');
+}
+
+// A line of the 'list' format read back; nothing when it has not six fields or a field
+// does not read.
+std::optional<Account> accountOfLine(const QString& line) {
+    const QStringList f = line.split(u'\t');
+    if (f.size() != 6) return std::nullopt;
+    const auto kind = parseKind(f[4]);
+    const auto adjustment = parseAdjustment(f[5]);
+    const auto grouping = parseYesNo(f[2]);
+    if (!kind || !adjustment || !grouping) return std::nullopt;
+    return Account{f[0], f[1], *grouping, *kind, f[3], *adjustment};
+}
+
+void printTree(const std::vector<AccountNode>& nodes, std::ostream& out, int depth = 0) {
+    for (const AccountNode& n : nodes) {
+        out << std::string(std::size_t(depth) * 2, ' ') << (n.grouping ? "+ " : "  ")
+            << n.text.toStdString() << "\n";
+        printTree(n.children, out, depth + 1);
+    }
+}
+
+int saveOne(ChartOfAccounts& chart, const MasterDataArgs& a, ConsoleInteraction& ui,
+            std::ostream& err) {
+    const QString& code = a.words[0];
+    Account account{code, {}, false, AccountKind::Other, {}, AdjustmentClass::None};
+    const SaveMode mode = a.action == "add" ? SaveMode::Add : SaveMode::Modify;
+    if (mode == SaveMode::Modify) {
+        const auto stored = chart.find(code);
+        if (!stored)
+            return report(
+                AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None), ui);
+        account = *stored;
+        account.code = code;
+    }
+    if (auto bad = applyFields(a, account)) {
+        err << "Valor no válido para " << *bad << ".\n\n" << kUsage;
+        return kExitFailure;
+    }
+    return report(chart.save(account, mode), ui);
+}
+
+// The first refusal among `lines`, with its line number; nothing when all were added.
+std::optional<std::pair<qsizetype, AccountResult>> addAll(ChartOfAccounts& chart,
+                                                          const QStringList& lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto account = accountOfLine(lines[i]);
+        if (!account)
+            return std::pair{i + 1, AccountResult::refused(ChartField::Code,
+                                                           QStringLiteral("formato no válido"))};
+        const AccountResult result = chart.save(*account, SaveMode::Add);
+        if (!result.ok()) return std::pair{i + 1, result};
+    }
+    return std::nullopt;
+}
+
+// Every line or none: the first refusal undoes the lines before it.
+int load(jet::Database& db, ChartOfAccounts& chart, const QString& path, ConsoleInteraction& ui,
+         std::ostream& err) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err << "No se puede leer " << path.toStdString() << "\n";
+        return kExitFailure;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    try {
+        db.beginTransaction();
+        const auto refused = addAll(chart, lines);
+        if (!refused) {
+            db.commit();
+            return kExitOk;
+        }
+        db.rollback();
+        err << "Línea " << refused->first << ": ";
+        report(refused->second, ui);
+    } catch (const jet::Error& e) {
+        if (db.inTransaction()) db.rollback();
+        err << "Error " << e.number() << ": " << e.description() << "\n";
+    }
+    return kExitFailure;
+}
+
+int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui, std::ostream& out,
+              std::ostream& err) {
+    ChartOfAccounts chart(db, ui);
+    if (a.action == "list") {
+        for (const Account& account : chart.list())
+            out << lineOf(account).toStdString() << "\n";
+        return kExitOk;
+    }
+    if (a.action == "tree") {
+        printTree(buildAccountTree(db), out);
+        return kExitOk;
+    }
+    if (a.action == "load") return load(db, chart, a.words[0], ui, err);
+    if (a.action == "delete") return report(chart.remove(a.words[0], Confirmation::Given), ui);
+    return saveOne(chart, a, ui, err);
+}
+
+std::optional<std::string> problemOf(const MasterDataArgs& a) {
+    const std::size_t needed = a.action == "list" || a.action == "tree" ? 0 : 1;
+    if (a.words.size() != needed)
+        return "Argumentos no válidos para '" + a.action + "'.\n\n" + kUsage;
+    if (a.action == "delete" && !a.has("--yes"))
+        return std::string("'account delete' pide confirmación: agregue --yes para hacerlo sin "
+                           "preguntar.");
+    return std::nullopt;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runMasterDataCommand(
+        args, kSyntax, &problemOf,
+        [&](const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui) {
+            return runAction(a, db, ui, out, err);
+        },
+        out, err);
+}
+
+} // namespace
+
+const Command& accountCommand() {
+    static const Command command{"account", "lista, agrega, modifica o elimina cuentas del plan",
+                                 kUsage, &run};
+    return command;
+}
+
+const CommandRegistration kRegistration(accountCommand());
+
+} // namespace zorv::cli
