@@ -3,9 +3,8 @@
 // does not (the table is read with a cursor, pages are painted as they are laid out).
 #include "jet/database.h"
 #include "jet/defaults.h"
+#include "report/headless_gui.h"
 #include "report/report_engine.h"
-
-#include <QGuiApplication>
 
 #include <sys/resource.h>
 
@@ -96,8 +95,8 @@ int main(int argc, char** argv) {
             sizes = {std::atoi(argv[i + 1]), 10 * std::atoi(argv[i + 1])};
     }
     std::filesystem::create_directories(work);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    static char name[] = "report_bench";
+    const auto app = zorv::report::makeHeadlessGuiApplication(name);
     std::printf("%10s %10s %12s %10s %12s\n", "rows", "seconds", "rows/s", "PDF MiB",
                 "peak RSS MiB");
     std::vector<Figures> all;

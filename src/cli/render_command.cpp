@@ -1,13 +1,10 @@
 // `zorv-cli render`: the report engine without a window. Renders a template over a work
 // table of a scratch database to a PDF, tab-separated text, Excel 97 or RTF file.
 #include "cli/command.h"
+#include "report/headless_gui.h"
 #include "report/report_engine.h"
 
-#include <QGuiApplication>
 #include <QString>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -104,27 +101,6 @@ std::optional<RenderArgs> parse(const std::vector<std::string>& args, std::ostre
     return a;
 }
 
-// Fonts and PDF writing need a Gui application; without a display it draws offscreen.
-// Without a session's runtime folder (a batch job, a service) one of our own is given,
-// so Qt has no reason to warn on the error output.
-std::unique_ptr<QGuiApplication> guiApplication() {
-    if (QCoreApplication::instance()) return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const std::string folder = "/tmp/zorv-runtime-" + std::to_string(getuid());
-        mkdir(folder.c_str(), 0700);
-        struct stat info {};
-        if (stat(folder.c_str(), &info) == 0 && info.st_uid == getuid()) {
-            chmod(folder.c_str(), 0700);
-            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(folder));
-        }
-    }
-    static int argc = 1;
-    static char name[] = "zorv-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
@@ -132,7 +108,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const std::optional<RenderArgs> a = parse(args, err);
     if (!a) return kExitFailure;
-    const std::unique_ptr<QGuiApplication> app = guiApplication();
+    static char name[] = "zorv-cli";
+    const std::unique_ptr<QGuiApplication> app = report::makeHeadlessGuiApplication(name);
     report::Report report(a->request);
     QString error;
     const bool written =

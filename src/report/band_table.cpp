@@ -88,9 +88,10 @@ std::vector<std::vector<const PlacedItem*>> BandTable::rowsOf(const PlacedBand& 
     return rows;
 }
 
-TabTextSink::TabTextSink(const ReportTemplate& report, QIODevice& out)
+TabTextSink::TabTextSink(const ReportTemplate& report, QIODevice& out, QString delimiter)
     : m_table(report)
-    , m_out(&out) {
+    , m_out(&out)
+    , m_delimiter(std::move(delimiter)) {
     m_out.setEncoding(QStringConverter::Utf8);
 }
 
@@ -100,7 +101,7 @@ void TabTextSink::addBand(PlacedBand&& band) {
         while (used > 0 && !row[used - 1])
             --used;
         for (std::size_t i = 0; i < used; ++i) {
-            if (i > 0) m_out << QLatin1Char('\t');
+            if (i > 0) m_out << m_delimiter;
             if (row[i]) m_out << row[i]->text;
         }
         m_out << QLatin1Char('\n');

@@ -34,10 +34,11 @@ private:
     std::vector<std::pair<double, double>> m_columns; // left and right, millimetres
 };
 
-// Writes the bands as tab-separated lines, each as printed ("1.234,56"), to a file.
+// Writes the bands as lines of cells separated by `delimiter`, each as printed
+// ("1.234,56"), to a file.
 class TabTextSink : public LayoutSink {
 public:
-    TabTextSink(const ReportTemplate& report, QIODevice& out);
+    TabTextSink(const ReportTemplate& report, QIODevice& out, QString delimiter);
     void beginPage(int, QSizeF) override {}
     void addBand(PlacedBand&& band) override;
     void endPage() override {}
@@ -45,6 +46,7 @@ public:
 private:
     BandTable m_table;
     QTextStream m_out;
+    QString m_delimiter;
 };
 
 // Collects the bands into a Sheet: amounts as numbers, bold texts bold.

@@ -170,7 +170,7 @@ bool Report::writePdf(const QString& path, QString* error) {
     return false;
 }
 
-bool Report::writeTabText(const QString& path, QString* error) {
+bool Report::writeTabText(const QString& path, QString* error, const QString& delimiter) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -179,7 +179,7 @@ bool Report::writeTabText(const QString& path, QString* error) {
         return false;
     }
     {
-        TabTextSink sink(m_template, file);
+        TabTextSink sink(m_template, file, delimiter);
         if (!runLayout(sink, true, error)) return false;
     }
     if (file.commit()) return true;

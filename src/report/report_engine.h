@@ -67,7 +67,10 @@ public:
     // are the report's.
     bool print(QPrinter& printer, QString* error);
     bool writePdf(const QString& path, QString* error);
-    bool writeTabText(const QString& path, QString* error);
+    // The table-like text export: one line per printed line, cells separated by
+    // `delimiter` (a tab unless the caller gives another), UTF-8.
+    bool writeTabText(const QString& path, QString* error,
+                      const QString& delimiter = QStringLiteral("\t"));
     Sheet buildSheet(QString* error = nullptr);
     // Writes the report in `format` at `path`, replacing any file there.
     bool exportTo(ExportFormat format, const QString& path, QString* error);

@@ -4,8 +4,9 @@
 #include "jet/database.h"
 #include "jet/defaults.h"
 
+#include "report/headless_gui.h"
+
 #include <QFile>
-#include <QGuiApplication>
 
 #include <array>
 #include <cstdio>
@@ -113,12 +114,8 @@ std::string dumpPages(const std::vector<report::LaidOutPage>& pages) {
 }
 
 void ensureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
     static char name[] = "report_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    static std::unique_ptr<QGuiApplication> app = report::makeHeadlessGuiApplication(name);
 }
 
 std::string pdfText(const std::string& pdfPath) {

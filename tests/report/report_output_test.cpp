@@ -58,6 +58,9 @@ TEST_F(ReportOutput, TabTextHasOneLinePerPrintedLineInItsColumns) {
                               "\t\tTotal de la cuenta\t0,00\t50,25\n"
                               "\t\tTotales generales\t1.434,56\t50,25\t3\n"
                               "\t\t\t\t\tmovimientos\n");
+    const std::string csv = table.dir().file("Muestra.csv");
+    ASSERT_TRUE(report->writeTabText(QString::fromStdString(csv), &error, QStringLiteral(";")));
+    EXPECT_NE(readFile(csv).find("\n01/03/24;1;Apertura;1.234,56;;1.234,56\n"), std::string::npos);
 }
 
 TEST_F(ReportOutput, SheetKeepsAmountsAsNumbersAndTotalsBold) {
