@@ -3,16 +3,20 @@
 // and the password is asked once per run and again only after the server refused it.
 #include "ui/mail/mail_window.h"
 
+#include "ui/mail/mail_account_dialog.h"
+
 #include "core/common/scripted_interaction.h"
 #include "core/common/user_settings.h"
 #include "platform/mail/smtp_mailer.h"
 #include "platform/smtp_test_server.h"
 #include "support/temp_dir.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -126,6 +130,73 @@ TEST_F(MailWindowTest, RefusedPasswordKeepsTheWindowOpenAndIsAskedAgain) {
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(m_server->messages().size(), 1u);
 }
+
+struct AccountCase {
+    const char* name;
+    QString server;
+    QString sender;
+    QString warning; // empty: saved
+};
+
+void PrintTo(const AccountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MailAccountTest : public ::testing::TestWithParam<AccountCase> {
+protected:
+    test::TempDir m_dir;
+    std::unique_ptr<UserSettings> m_settings =
+        UserSettings::fromFile(QString::fromStdString(m_dir.file("usuario.ini")));
+    ScriptedInteraction m_ui;
+};
+
+// The account is saved only whole: a server and a sender address; what is missing is
+// named and gets the focus.
+TEST_P(MailAccountTest, SavesAWholeAccountOnly) {
+    const AccountCase& c = GetParam();
+    MailAccountDialog dialog(*m_settings, m_ui);
+    dialog.show();
+    dialog.serverField()->setText(c.server);
+    dialog.portField()->setValue(587);
+    dialog.senderField()->setText(c.sender);
+    dialog.userField()->setText(QStringLiteral("contador"));
+    dialog.tlsField()->setChecked(true);
+    QTest::keyClick(dialog.userField(), Qt::Key_Return);
+
+    const platform::MailSettings saved = platform::loadMailSettings(*m_settings);
+    if (c.warning.isEmpty()) {
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(saved.server, c.server);
+        EXPECT_EQ(saved.port, 587);
+        EXPECT_EQ(saved.sender, c.sender);
+        EXPECT_EQ(saved.user, QStringLiteral("contador"));
+        EXPECT_TRUE(saved.useTls);
+        return;
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(saved.server.isEmpty());
+    const auto messages = m_ui.eventsOf(ScriptedInteraction::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.warning);
+    QWidget* expectedFocus =
+        c.server.isEmpty() ? static_cast<QWidget*>(dialog.serverField()) : dialog.senderField();
+    EXPECT_EQ(dialog.focusWidget(), expectedFocus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailAccountTest,
+    ::testing::Values(AccountCase{"Whole",
+                                  QStringLiteral("smtp.estudio.com.ar"),
+                                  QStringLiteral("estudio@brandel.com.ar"),
+                                  {}},
+                      AccountCase{"NoServer",
+                                  {},
+                                  QStringLiteral("estudio@brandel.com.ar"),
+                                  QStringLiteral("Ingrese el servidor de correo.")},
+                      AccountCase{"SenderNotAnAddress", QStringLiteral("smtp.estudio.com.ar"),
+                                  QStringLiteral("estudio"),
+                                  QStringLiteral("La dirección del remitente es incorrecta.")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zorv::ui

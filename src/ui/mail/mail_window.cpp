@@ -103,7 +103,7 @@ void MailWindow::send() {
         return;
     const platform::MailSettings settings = platform::loadMailSettings(m_services.settings);
     if (settings.server.trimmed().isEmpty()) {
-        ui.message(QStringLiteral("No está configurado el servidor de correo."), Icon::Warning);
+        ui.message(QStringLiteral("No está configurada la cuenta de correo."), Icon::Warning);
         return;
     }
     std::optional<QString> password;
