@@ -102,6 +102,8 @@ int ReportLayout::accumulatorFor(int column, SumScope scope, int level, bool cou
 
 bool ReportLayout::needsPageCount() const {
     for (const Section& s : m_report.sections) {
+        const bool lastOnly = s.pages == PageFilter::LastPage || s.pages == PageFilter::NotLastPage;
+        if (lastOnly && s.kind != SectionKind::PageFooter) return true;
         const bool atPageEnd =
             s.kind == SectionKind::PageFooter || s.kind == SectionKind::ReportFooter;
         for (const ReportItem& item : s.items) {

@@ -68,7 +68,8 @@ void ReportLayout::breakPage(const Record* rec) {
 void ReportLayout::emitSections(SectionKind kind, int group, const Record* rec) {
     for (std::size_t i = 0; i < m_report.sections.size(); ++i) {
         const Section& s = m_report.sections[i];
-        if (s.kind == kind && s.group == group && s.visible && conditionHolds(i, rec))
+        if (s.kind == kind && s.group == group && s.visible && printsOnThisPage(s.pages) &&
+            conditionHolds(i, rec))
             place(i, rec);
     }
 }

@@ -72,8 +72,9 @@ struct Section {
     bool visible = true;
     bool newPageBefore = false;
     bool newPageAfter = false;
-    bool keepTogether = false; // a group header keeps with its first detail line
-    bool repeat = false;       // a group header printed again on each continued page
+    bool keepTogether = false;          // a group header keeps with its first detail line
+    bool repeat = false;                // a group header printed again on each continued page
+    PageFilter pages = PageFilter::All; // page headers and footers: on which pages
     std::optional<SectionCondition> condition;
     std::vector<ReportItem> items;
     int sourceLine = 0;

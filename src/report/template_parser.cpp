@@ -164,6 +164,11 @@ private:
     bool sectionOption(Section& s, const std::vector<Word>& w, std::size_t& i) {
         if (w[i].key().toLower() == QLatin1String("height"))
             return toNumber(w[i].value(), s.height);
+        if (w[i].key().toLower() == QLatin1String("pages")) {
+            const std::optional<PageFilter> filter = pageFilterByName(w[i].value());
+            if (filter) s.pages = *filter;
+            return filter.has_value();
+        }
         const QString word = w[i].text.toLower();
         const std::pair<const char*, bool*> flags[] = {
             {"new-page-before", &s.newPageBefore},

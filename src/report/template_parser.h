@@ -32,8 +32,11 @@
 //   height=8                       band height (default: down to its lowest item)
 //   hidden                         not printed, unless the program switches it on
 //   new-page-before, new-page-after
-//   keep-together                  a group header is not left alone at the foot of a page
+//   keep-together                  a group header is not left alone at the foot of a page:
+//                                  it moves to the next one unless its first detail fits
 //   repeat                         a group header printed again on each continued page
+//   pages=not-first                page headers and footers: first, not-first, last or
+//                                  not-last page only (a footer's space stays reserved)
 //   show-if FIELD OP VALUE         printed only when the record's field compares so
 //   hide-if FIELD OP VALUE         not printed when it does (OP: = <> < > <= >=;
 //                                  VALUE: 'text' or a number)

@@ -148,19 +148,13 @@ bool applyKeyed(ReportItem& item, const QString& key, const QString& value) {
     if (key == QLatin1String("width")) return toNumber(value, item.lineWidth);
     static const std::pair<const char*, Align> aligns[] = {
         {"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}};
-    static const std::pair<const char*, PageFilter> pages[] = {
-        {"all", PageFilter::All},
-        {"first", PageFilter::FirstPage},
-        {"not-first", PageFilter::NotFirstPage},
-        {"last", PageFilter::LastPage},
-        {"not-last", PageFilter::NotLastPage}};
     if (key == QLatin1String("align")) {
         const std::optional<Align> a = lookUp(aligns, value);
         if (a) item.align = *a;
         return a.has_value();
     }
     if (key != QLatin1String("pages")) return false;
-    const std::optional<PageFilter> p = lookUp(pages, value);
+    const std::optional<PageFilter> p = pageFilterByName(value);
     if (p) item.pages = *p;
     return p.has_value();
 }
@@ -196,6 +190,16 @@ std::optional<ItemKind> itemKindByName(const QString& name) {
 
 bool needsName(ItemKind kind) {
     return kind != ItemKind::Line && kind != ItemKind::Box && kind != ItemKind::Count;
+}
+
+std::optional<PageFilter> pageFilterByName(const QString& name) {
+    static const std::pair<const char*, PageFilter> filters[] = {
+        {"all", PageFilter::All},
+        {"first", PageFilter::FirstPage},
+        {"not-first", PageFilter::NotFirstPage},
+        {"last", PageFilter::LastPage},
+        {"not-last", PageFilter::NotLastPage}};
+    return lookUp(filters, name);
 }
 
 bool isComparison(const QString& op) {

@@ -33,6 +33,8 @@ std::optional<ItemKind> itemKindByName(const QString& name);
 // Items whose second word is a name (text, field, formula, page pattern, summed field).
 bool needsName(ItemKind kind);
 bool isComparison(const QString& op);
+// "first", "not-first", "last", "not-last", "all".
+std::optional<PageFilter> pageFilterByName(const QString& name);
 
 // Applies one option word ("at=10,5", "bold", "format=amount") to an item; false when
 // the word is not an option of items or its value does not read.

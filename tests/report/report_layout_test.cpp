@@ -106,9 +106,9 @@ section detail height=5
 // Detail bands of 50 mm: five fit under the 5 mm header above a 10 mm footer on A4.
 const QString kPaged = QStringLiteral(R"(
 margins 10 10 10 10
-section page-header height=5
-  text "De transporte" at=0,0 size=40,5 pages=not-first
-  carried Debe at=60,0 size=30,5 pages=not-first
+section page-header height=5 pages=not-first
+  text "De transporte" at=0,0 size=40,5
+  carried Debe at=60,0 size=30,5
 section detail height=50
   field Asiento at=0,0 size=20,5
 section page-footer height=10
@@ -128,7 +128,6 @@ std::vector<LedgerRow> numberedRows(int count) {
 TEST(ReportLayout, FullPagesBreakAndCarryTheirTotalsForward) {
     ScratchTable table(numberedRows(12));
     EXPECT_EQ(layOut(table, kPaged).dump, "== página 1\n"
-                                          "PH:\n"
                                           "D: 1\nD: 2\nD: 3\nD: 4\nD: 5\n"
                                           "PF: A transportar | 150,00 | 150,00 | 1 de 3\n"
                                           "== página 2\n"

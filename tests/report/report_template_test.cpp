@@ -53,7 +53,7 @@ section group-header 1 height=8 keep-together repeat new-page-before
 section detail hide-if Debe = 0
   field Debe at=100,0 size=25,4.5 align=right format=amount:4 blank-zero
   line at=0,4 to=180,4 width=0.5
-section group-footer 1 hidden new-page-after show-if Nombre <> 'Caja chica'
+section group-footer 1 hidden new-page-after show-if Nombre <> 'Caja chica' pages=last
   sum Haber scope=group1 at=10,0 size=20,5 pages=not-last
   page "Hoja {page}" at=0,0 size=20,5
   box at=0,0 size=180,10
@@ -84,6 +84,8 @@ section group-footer 1 hidden new-page-after show-if Nombre <> 'Caja chica'
 
     EXPECT_FALSE(s[2].visible);
     EXPECT_TRUE(s[2].newPageAfter);
+    EXPECT_EQ(s[2].pages, PageFilter::LastPage);
+    EXPECT_EQ(s[0].pages, PageFilter::All);
     EXPECT_EQ(s[2].condition->value, QStringLiteral("Caja chica"));
     EXPECT_TRUE(s[2].condition->valueIsText);
     EXPECT_EQ(s[2].items.at(0).scope, SumScope::Group);
