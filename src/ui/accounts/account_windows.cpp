@@ -1,0 +1,28 @@
+// The factories of the chart and entry-type windows.
+#include "ui/accounts/account_windows.h"
+
+#include "ui/accounts/chart_window.h"
+#include "ui/accounts/entry_types_window.h"
+#include "ui/shell/menu_table.h"
+
+namespace zorv::ui {
+
+namespace {
+
+template <typename Window>
+WindowRegistry::Factory factoryOf(ExerciseContext& context, Interaction& ui) {
+    return [&context, &ui](QWidget* parent) -> QWidget* {
+        jet::Database* db = context.exercise();
+        if (!db) return nullptr;
+        return new Window(*db, ui, &context.pickerTexts(), parent);
+    };
+}
+
+} // namespace
+
+void registerAccountWindows(WindowRegistry& registry, ExerciseContext& context, Interaction& ui) {
+    registry.add(command::chartOfAccounts, factoryOf<ChartWindow>(context, ui));
+    registry.add(QStringLiteral("entryTypes"), factoryOf<EntryTypesWindow>(context, ui));
+}
+
+} // namespace zorv::ui
