@@ -205,12 +205,7 @@ std::optional<std::string> problemOf(const MasterDataArgs& a) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return runMasterDataCommand(
-        args, kSyntax, &problemOf,
-        [&](const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui) {
-            return runAction(a, db, ui, out, err);
-        },
-        out, err);
+    return runMasterDataCommand(args, kSyntax, &problemOf, &runAction, out, err);
 }
 
 } // namespace

@@ -65,7 +65,8 @@ std::optional<MasterDataArgs> parseMasterDataArgs(const std::vector<std::string>
 
 namespace {
 
-int withExercise(const MasterDataArgs& args, std::ostream& err, const MasterDataWork& work) {
+int withExercise(const MasterDataArgs& args, std::ostream& out, std::ostream& err,
+                 MasterDataWork work) {
     std::unique_ptr<jet::Database> db;
     try {
         db = jet::Database::open(args.database, {.password = args.password});
@@ -75,7 +76,7 @@ int withExercise(const MasterDataArgs& args, std::ostream& err, const MasterData
     }
     ConsoleInteraction ui(err);
     try {
-        return work(args, *db, ui);
+        return work(args, *db, ui, out, err);
     } catch (const RetryCancelled&) {
         return kExitFailure; // the question and its answer are already on the console
     }
@@ -84,8 +85,8 @@ int withExercise(const MasterDataArgs& args, std::ostream& err, const MasterData
 } // namespace
 
 int runMasterDataCommand(const std::vector<std::string>& args, const MasterDataSyntax& syntax,
-                         const MasterDataCheck& check, const MasterDataWork& work,
-                         std::ostream& out, std::ostream& err) {
+                         const MasterDataCheck& check, MasterDataWork work, std::ostream& out,
+                         std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << syntax.usage;
         return kExitOk;
@@ -96,7 +97,7 @@ int runMasterDataCommand(const std::vector<std::string>& args, const MasterDataS
         err << *problem << "\n";
         return kExitFailure;
     }
-    return withExercise(*a, err, work);
+    return withExercise(*a, out, err, work);
 }
 
 std::optional<bool> parseYesNo(const QString& text) {

@@ -46,8 +46,8 @@ std::optional<MasterDataArgs> parseMasterDataArgs(const std::vector<std::string>
                                                   std::ostream& err);
 
 // What a command does once its arguments are read and its exercise is open.
-using MasterDataWork =
-    std::function<int(const MasterDataArgs&, jet::Database&, ConsoleInteraction&)>;
+using MasterDataWork = int (*)(const MasterDataArgs&, jet::Database&, ConsoleInteraction&,
+                               std::ostream& out, std::ostream& err);
 // What is wrong with arguments that parsed (a word too many, a missing --yes), or nothing.
 using MasterDataCheck = std::function<std::optional<std::string>(const MasterDataArgs&)>;
 
@@ -56,8 +56,8 @@ using MasterDataCheck = std::function<std::optional<std::string>(const MasterDat
 // is written as "Error N: descripción" and gives exit status 2, and so does a retry
 // question answered Cancel (the console's answer) inside `work`.
 int runMasterDataCommand(const std::vector<std::string>& args, const MasterDataSyntax& syntax,
-                         const MasterDataCheck& check, const MasterDataWork& work,
-                         std::ostream& out, std::ostream& err);
+                         const MasterDataCheck& check, MasterDataWork work, std::ostream& out,
+                         std::ostream& err);
 
 // A service's result as the console shows it: a refusal's message (with its icon's
 // prefix), a note for a blank key or a No; exit status 0 only when it was done.
