@@ -42,6 +42,15 @@ protected:
         return lines;
     }
 
+    // A grouping type of `kind`, stored as the window would store it.
+    void addType(const char* code, const char* name, GroupingKind kind) {
+        ASSERT_TRUE(
+            types
+                .save({QString::fromLatin1(code), QString::fromLatin1(name), true, kind, {}},
+                      SaveMode::Add)
+                .ok());
+    }
+
     EntryTypes types{*db, ui};
 };
 
@@ -82,11 +91,7 @@ TEST_F(EntryTypesWindowTest, AGroupingTypeIsAddedAndDesignedByKeys) {
 }
 
 TEST_F(EntryTypesWindowTest, TheKindLastChosenGoesWithTheNextNewType) {
-    ASSERT_TRUE(
-        types
-            .save({QStringLiteral("GM"), QStringLiteral("Manual"), true, GroupingKind::Manual, {}},
-                  SaveMode::Add)
-            .ok());
+    addType("GM", "Manual", GroupingKind::Manual);
     enterCode(QStringLiteral("GM"));
     EXPECT_TRUE(window.kindOption(GroupingKind::Manual)->isChecked());
     EXPECT_FALSE(window.designButton()->isVisible());
@@ -102,22 +107,8 @@ TEST_F(EntryTypesWindowTest, TheKindLastChosenGoesWithTheNextNewType) {
 }
 
 TEST_F(EntryTypesWindowTest, UpdateAllDesignsEveryGroupingTypeAndLeavesTheForm) {
-    ASSERT_TRUE(types
-                    .save({QStringLiteral("GC"),
-                           QStringLiteral("Compras"),
-                           true,
-                           GroupingKind::Purchases,
-                           {}},
-                          SaveMode::Add)
-                    .ok());
-    ASSERT_TRUE(types
-                    .save({QStringLiteral("GX"),
-                           QStringLiteral("Caja"),
-                           true,
-                           GroupingKind::CashAndBanks,
-                           {}},
-                          SaveMode::Add)
-                    .ok());
+    addType("GC", "Compras", GroupingKind::Purchases);
+    addType("GX", "Caja", GroupingKind::CashAndBanks);
     enterCode(QStringLiteral("NC"));
     window.updateAllButton()->click();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Proceso Finalizado!!")});
@@ -128,14 +119,7 @@ TEST_F(EntryTypesWindowTest, UpdateAllDesignsEveryGroupingTypeAndLeavesTheForm) 
 }
 
 TEST_F(EntryTypesWindowTest, F1InTheSourceBoxListsOnlyOrdinaryTypes) {
-    ASSERT_TRUE(types
-                    .save({QStringLiteral("GC"),
-                           QStringLiteral("Compras"),
-                           true,
-                           GroupingKind::Purchases,
-                           {}},
-                          SaveMode::Add)
-                    .ok());
+    addType("GC", "Compras", GroupingKind::Purchases);
     ASSERT_TRUE(types.save({QStringLiteral("RC"), QStringLiteral("Recibos")}, SaveMode::Add).ok());
     enterCode(QStringLiteral("GR"));
     window.groupingBox()->setChecked(true);
