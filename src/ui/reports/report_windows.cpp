@@ -1,0 +1,78 @@
+// The factories of the report windows and the one viewer they share.
+#include "ui/reports/report_windows.h"
+
+#include "ui/reports/ledger_window.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <memory>
+
+namespace zorv::ui {
+
+namespace {
+
+// The viewer, made the first time a report needs it, over the main window.
+class SharedViewer {
+public:
+    SharedViewer(ExerciseContext& context, Interaction& ui, ReportViewer::MailOpener mail)
+        : m_context(context)
+        , m_ui(ui)
+        , m_mail(std::move(mail)) {}
+
+    ReportViewer& get(QWidget* mainWindow) {
+        if (!m_viewer) {
+            m_viewer = new ReportViewer(m_ui, m_context.paths().programDirectory(), mainWindow);
+            if (m_mail) m_viewer->setMailOpener(m_mail);
+        }
+        return *m_viewer;
+    }
+
+private:
+    ExerciseContext& m_context;
+    Interaction& m_ui;
+    ReportViewer::MailOpener m_mail;
+    QPointer<ReportViewer> m_viewer;
+};
+
+void bringToFront(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+ReportViewer::MailOpener mailWindowOpener(MailWindowServices services) {
+    return [services](QWidget* parent, const QString& attachments, const QString& to) {
+        openMailWindow(services, parent, attachments, to);
+    };
+}
+
+void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, Interaction& ui,
+                           ReportViewer::MailOpener mail) {
+    auto viewer = std::make_shared<SharedViewer>(context, ui, std::move(mail));
+    auto ledger = std::make_shared<QPointer<LedgerWindow>>();
+    // Either entry while the ledger is open brings it forward as it is; the grouped one
+    // still switches the next run to the grouped template.
+    auto ledgerFactory = [&context, &ui, viewer, ledger](bool grouping) {
+        return [&context, &ui, viewer, ledger, grouping](QWidget* parent) -> QWidget* {
+            if (!ledger->isNull()) {
+                if (grouping) (*ledger)->setGroupingMode(true);
+                bringToFront(*ledger);
+                return nullptr;
+            }
+            if (!context.exercise() || !context.scratch()) return nullptr;
+            *ledger = new LedgerWindow(context, ui, viewer->get(parent), grouping, parent);
+            return ledger->data();
+        };
+    };
+    registry.add(QStringLiteral("ledger"), ledgerFactory(false));
+    registry.add(QStringLiteral("groupedEntriesLedger"), ledgerFactory(true));
+}
+
+} // namespace zorv::ui
