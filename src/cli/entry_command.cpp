@@ -1,0 +1,390 @@
+// `zorv-cli entry`: adds journal entries from a small text format through the entry store
+// and the posting rules the editor applies, shows one entry in that same format, and
+// deletes one as the editor's F8 does. For scripted loading and for tests.
+#include "cli/command.h"
+#include "cli/console_interaction.h"
+#include "core/common/formats.h"
+#include "core/common/scripted_interaction.h"
+#include "core/journal/chart_lookup.h"
+#include "core/journal/entry_store.h"
+#include "core/journal/posting.h"
+#include "jet/error.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace zorv::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Uso: zorv-cli entry ACCIÓN --db ARCHIVO [--password CLAVE] ...\n"
+    "\n"
+    "Acciones:\n"
+    "  add [ARCHIVO|-]     graba los asientos del archivo (o de la entrada estándar)\n"
+    "  show NÚMERO         muestra un asiento en el mismo formato\n"
+    "  delete NÚMERO --yes elimina un asiento (y el asiento agrupador al que pertenece)\n"
+    "\n"
+    "Formato de 'add': un asiento por bloque, los bloques separados por una línea vacía;\n"
+    "'#' inicia un comentario.\n"
+    "  asiento: 25               (opcional: sin él se toma el número propuesto)\n"
+    "  fecha: 15/03/2024\n"
+    "  tipo: FC                  (opcional)\n"
+    "  detalle: Compra de mercaderías\n"
+    "  1101 | 1.000,00 |          | Compra       (cuenta | debe | haber | descripción)\n"
+    "  2101 |          | 1.000,00 | Proveedor SA\n"
+    "\n"
+    "Se aplican las reglas del editor de asientos: fechas del ejercicio, cuentas imputables,\n"
+    "tipo existente, DEBE igual al HABER. Si otro usuario grabó el número propuesto, se\n"
+    "informa y se graba con el nuevo número. Cada asiento grabado se escribe con su número.\n"
+    "Estado de salida 0 si todo se grabó, 2 si algo no (lo ya grabado queda).\n";
+
+struct EntryArgs {
+    std::string action;
+    std::vector<std::string> operands;
+    std::string database;
+    std::string password = defaultDatabasePassword();
+    bool yes = false;
+};
+
+// One entry of the input, with the input line it starts on for the messages.
+struct EntryText {
+    int firstLine = 0;
+    qint64 number = 0;
+    QString date;
+    QString type;
+    QString description;
+    std::vector<WorkLine> lines;
+    bool empty() const { return date.isEmpty() && description.isEmpty() && lines.empty(); }
+};
+
+// The console's interaction, answering Yes to every question when --yes was given.
+class ConfirmingConsole : public ConsoleInteraction {
+public:
+    ConfirmingConsole(std::ostream& err, bool yes)
+        : ConsoleInteraction(err)
+        , m_err(err)
+        , m_yes(yes) {}
+
+    Answer ask(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+        if (!m_yes || !offers(buttons, Answer::Yes))
+            return ConsoleInteraction::ask(text, buttons, icon, title);
+        m_err << text.toStdString() << " -> Sí\n";
+        return Answer::Yes;
+    }
+
+private:
+    std::ostream& m_err;
+    bool m_yes;
+};
+
+QString numberText(qint64 number) {
+    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> entryNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n >= 0 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+// --- reading the text format ------------------------------------------------------------
+
+class EntryReader {
+public:
+    explicit EntryReader(std::ostream& err)
+        : m_err(err) {}
+
+    // Every entry of `in`; nothing (after saying why) when a line cannot be read.
+    std::optional<std::vector<EntryText>> read(std::istream& in) {
+        std::vector<EntryText> entries;
+        EntryText current;
+        int number = 0;
+        for (std::string raw; std::getline(in, raw);) {
+            ++number;
+            const QString line =
+                QString::fromStdString(raw).section(QLatin1Char('#'), 0, 0).trimmed();
+            if (line.isEmpty()) {
+                if (QString::fromStdString(raw).trimmed().isEmpty()) flush(entries, current);
+                continue;
+            }
+            if (current.empty()) current.firstLine = number;
+            if (!take(current, line)) {
+                m_err << "Línea " << number << ": no se entiende \"" << raw << "\".\n";
+                return std::nullopt;
+            }
+        }
+        flush(entries, current);
+        return entries;
+    }
+
+private:
+    static void flush(std::vector<EntryText>& entries, EntryText& current) {
+        if (!current.empty()) entries.push_back(std::move(current));
+        current = EntryText{};
+    }
+
+    static bool take(EntryText& entry, const QString& line) {
+        if (line.contains(QLatin1Char('|'))) return takeLine(entry, line);
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0) return false;
+        const QString key = line.left(colon).trimmed().toLower();
+        const QString value = line.mid(colon + 1).trimmed();
+        if (key == QStringLiteral("fecha"))
+            entry.date = value;
+        else if (key == QStringLiteral("tipo"))
+            entry.type = value.toUpper();
+        else if (key == QStringLiteral("detalle"))
+            entry.description = value;
+        else if (key == QStringLiteral("asiento")) {
+            const auto n = entryNumber(value);
+            if (!n) return false;
+            entry.number = *n;
+        } else
+            return false;
+        return true;
+    }
+
+    // cuenta | debe | haber | descripción; amounts are rounded to two decimals, as typed.
+    static bool takeLine(EntryText& entry, const QString& line) {
+        const QStringList cells = line.split(QLatin1Char('|'));
+        if (cells.size() < 2 || cells.size() > 4) return false;
+        WorkLine work;
+        work.account = cells[0].trimmed();
+        work.description = cells.size() > 3 ? cells[3].trimmed() : QString();
+        for (int side = 1; side <= 2; ++side) {
+            const QString text = side < cells.size() ? cells[side].trimmed() : QString();
+            if (text.isEmpty()) continue;
+            const auto amount = parseAmount(text);
+            if (!amount) return false;
+            (side == 1 ? work.debit : work.credit) = cellText(roundAmount(*amount));
+        }
+        entry.lines.push_back(work);
+        return true;
+    }
+
+    std::ostream& m_err;
+};
+
+// --- the actions ---------------------------------------------------------------------------
+
+class EntryCommand {
+public:
+    EntryCommand(jet::Database& db, const EntryArgs& args, std::ostream& out, std::ostream& err)
+        : m_db(db)
+        , m_out(out)
+        , m_err(err)
+        , m_ui(err, args.yes)
+        , m_store(db, m_ui)
+        , m_posting(m_store, m_ui, ExercisePeriod::fromOptions(db)) {}
+
+    int add(const std::vector<EntryText>& entries) {
+        for (const EntryText& entry : entries)
+            if (!addOne(entry)) return kExitFailure;
+        return kExitOk;
+    }
+
+    int show(qint64 number) {
+        const auto entry = m_store.loadEntry(number);
+        if (!entry) return missing();
+        m_out << "asiento: " << numberText(number).toStdString() << "\n"
+              << "fecha: " << (entry->date ? formatDate(*entry->date).toStdString() : "") << "\n"
+              << "tipo: " << entry->type.toStdString() << "\n"
+              << "detalle: " << entry->description.toStdString() << "\n";
+        if (entry->isGroupingEntry()) m_out << "# asiento agrupador\n";
+        if (entry->groupedInto)
+            m_out << "# agrupado en el asiento " << numberText(entry->groupedInto).toStdString()
+                  << "\n";
+        WorkTotals totals;
+        for (const StoredLine& line : entry->lines) {
+            m_out << line.account.toStdString() << " | " << amountText(line.debit) << " | "
+                  << amountText(line.credit) << " | " << line.description.toStdString() << "\n";
+            totals.debit.units += line.debit.units;
+            totals.credit.units += line.credit.units;
+        }
+        m_out << "# totales: " << formatAmount(totals.debit).toStdString() << " | "
+              << formatAmount(totals.credit).toStdString() << "\n";
+        return kExitOk;
+    }
+
+    int remove(qint64 number) {
+        const auto entry = m_store.loadEntry(number);
+        if (!entry) return missing();
+        EntryDraft draft;
+        draft.mode = SaveMode::Modify;
+        draft.number = number;
+        draft.date = entry->date ? formatDate(*entry->date) : QString();
+        draft.groupedInto = entry->groupedInto;
+        draft.groupingEntry = entry->isGroupingEntry();
+        const PostingResult r = m_posting.remove(draft);
+        if (r.refusal) m_ui.message(r.refusal->message, r.refusal->icon);
+        return r.status == PostingResult::Status::Done ? kExitOk : kExitFailure;
+    }
+
+private:
+    static std::string amountText(jet::Currency amount) {
+        return amount.units == 0 ? std::string() : formatAmount(amount).toStdString();
+    }
+
+    int missing() {
+        m_ui.message(QStringLiteral("Número de Asiento Inexistente"), Icon::Error);
+        return kExitFailure;
+    }
+
+    void fail(const EntryText& entry, const QString& message) {
+        m_err << "Asiento de la línea " << entry.firstLine << ": " << message.toStdString() << "\n";
+    }
+
+    // Rules 6 and 7, which the editor checks as each account and the type are typed.
+    std::optional<QString> checkCodes(const EntryText& entry, QString& groupMark) {
+        const ChartLookup chart(m_db);
+        if (!entry.type.isEmpty()) {
+            if (auto refusal = typeRefusal(chart, entry.type)) return refusal->message;
+            groupMark = chart.entryType(entry.type)->groupMark;
+        }
+        for (const WorkLine& line : entry.lines) {
+            if (line.account.isEmpty()) continue;
+            if (auto refusal = accountRefusal(chart, line.account))
+                return line.account + QStringLiteral(": ") + refusal->message;
+        }
+        return std::nullopt;
+    }
+
+    bool addOne(const EntryText& entry) {
+        EntryDraft draft;
+        draft.date = entry.date;
+        draft.description = entry.description;
+        draft.type = entry.type;
+        if (auto problem =
+                m_store.retryRule().run([&] { return checkCodes(entry, draft.groupMark); })) {
+            fail(entry, *problem);
+            return false;
+        }
+        draft.number = entry.number ? entry.number : m_store.nextNumber();
+        // A proposed number another user took meanwhile is reported and the next one tried,
+        // as a user does on reading the message; a number given in the input is not changed.
+        for (;;) {
+            const PostingResult r = m_posting.post(draft, entry.lines);
+            if (r.status == PostingResult::Status::Done) {
+                m_out << numberText(r.number).toStdString() << std::endl;
+                return true;
+            }
+            if (!r.save.message.isEmpty()) m_ui.message(r.save.message, r.save.icon);
+            if (r.save.status == SaveResult::Status::DuplicateNumber && entry.number == 0) {
+                draft.number = r.save.proposedNumber;
+                continue;
+            }
+            fail(entry, r.refusal ? r.refusal->message : whyNotSaved(r));
+            return false;
+        }
+    }
+
+    static QString whyNotSaved(const PostingResult& r) {
+        if (r.status == PostingResult::Status::Ignored)
+            return QStringLiteral("el total del DEBE es 0; no se grabó");
+        return QStringLiteral("no se grabó");
+    }
+
+    jet::Database& m_db;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    ConfirmingConsole m_ui;
+    EntryStore m_store;
+    EntryPosting m_posting;
+};
+
+// --- arguments -------------------------------------------------------------------------------
+
+std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    EntryArgs a;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--db" && hasValue)
+            a.database = args[++i];
+        else if (args[i] == "--password" && hasValue)
+            a.password = args[++i];
+        else if (args[i] == "--yes")
+            a.yes = true;
+        else if (a.action.empty() && args[i].rfind("--", 0) != 0)
+            a.action = args[i];
+        else if (args[i] == "-" || args[i].rfind("--", 0) != 0)
+            a.operands.push_back(args[i]);
+        else {
+            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
+            return std::nullopt;
+        }
+    }
+    const bool add = a.action == "add", byNumber = a.action == "show" || a.action == "delete";
+    const bool operandsRight = add ? a.operands.size() <= 1 : a.operands.size() == 1;
+    if ((!add && !byNumber) || !operandsRight || a.database.empty() ||
+        (byNumber && !entryNumber(QString::fromStdString(a.operands[0])))) {
+        err << "Acción o argumentos no válidos.\n\n" << kUsage;
+        return std::nullopt;
+    }
+    return a;
+}
+
+int addFrom(EntryCommand& command, const EntryArgs& a, std::ostream& err) {
+    std::ifstream file;
+    const bool fromStdin = a.operands.empty() || a.operands[0] == "-";
+    if (!fromStdin) {
+        file.open(a.operands[0]);
+        if (!file) {
+            err << "No se puede leer " << a.operands[0] << "\n";
+            return kExitFailure;
+        }
+    }
+    const auto entries = EntryReader(err).read(fromStdin ? std::cin : file);
+    return entries ? command.add(*entries) : kExitFailure;
+}
+
+int runAction(const EntryArgs& a, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<jet::Database> db;
+    try {
+        db = jet::Database::open(a.database, {.password = a.password});
+    } catch (const jet::Error& e) {
+        err << "Error " << e.number() << ": " << e.description() << "\n";
+        return kExitFailure;
+    }
+    try {
+        EntryCommand command(*db, a, out, err);
+        if (a.action == "add") return addFrom(command, a, err);
+        const qint64 number = *entryNumber(QString::fromStdString(a.operands[0]));
+        return a.action == "show" ? command.show(number) : command.remove(number);
+    } catch (const RetryCancelled& cancelled) {
+        err << "Error " << cancelled.error.number() << ": " << cancelled.error.description()
+            << "\n";
+        return kExitFailure;
+    }
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    const auto parsed = parse(args, err);
+    if (!parsed) return kExitFailure;
+    if (parsed->action == "delete" && !parsed->yes) {
+        err << "'entry delete' pide confirmación: agregue --yes para hacerlo sin preguntar.\n";
+        return kExitFailure;
+    }
+    return runAction(*parsed, out, err);
+}
+
+} // namespace
+
+const Command& entryCommand() {
+    static const Command command{"entry", "agrega, muestra o elimina asientos", kUsage, &run};
+    return command;
+}
+
+const CommandRegistration kRegistration(entryCommand());
+
+} // namespace zorv::cli
