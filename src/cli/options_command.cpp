@@ -39,8 +39,8 @@ struct OptionsArgs {
 };
 
 bool validAction(const std::vector<std::string>& action) {
-    return (action.size() == 1 && action[0] == "show") ||
-           (action.size() == 3 && action[0] == "set");
+    if (action.size() == 1 && action[0] == "show") return true;
+    return action.size() >= 3 && action.size() % 2 == 1 && action[0] == "set";
 }
 
 std::optional<OptionsArgs> parse(const std::vector<std::string>& args, std::ostream& err) {

@@ -1,0 +1,108 @@
+// zorv-cli options end to end: a fresh exercise written by `template`, its options shown,
+// set with the window's checks (all or nothing), and refusals on the error stream.
+#include "jet/database.h"
+#include "jet/defaults.h"
+#include "support/sql_script.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::vector<std::string> out; // lines
+    std::string err;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+CliRun runCli(const zorv::test::TempDir& dir, const std::string& args) {
+    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
+    const std::string command =
+        "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, lines(zorv::test::readFile(out)),
+            zorv::test::readFile(err)};
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class CliOptions : public testing::Test {
+protected:
+    CliOptions()
+        : file(dir.file("Empresa.mdb")) {
+        const CliRun made = runCli(dir, "template '" + file + "'");
+        EXPECT_EQ(made.status, 0) << made.err;
+    }
+    CliRun options(const std::string& args) {
+        return runCli(dir, "options --db '" + file + "' " + args);
+    }
+
+    zorv::test::TempDir dir;
+    std::string file;
+};
+
+TEST_F(CliOptions, SetsThePeriodAndCompanyAndShowsThemAsTheWindowDoes) {
+    const CliRun set = options("set EjerFecha1 1/7/2024 EjerFecha2 30/06/2025 CUIT 30712345678 "
+                               "Provincia sf AsiAper 0 Domicilio \"O'Higgins 12\"");
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find("Debe reiniciar Zorv Contable"), std::string::npos);
+    const CliRun shown = options("show");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(has(shown.out, "EjerFecha1=01/07/2024"));
+    EXPECT_TRUE(has(shown.out, "EjerFecha2=30/06/2025"));
+    EXPECT_TRUE(has(shown.out, "CUIT=30-71234567-8"));
+    EXPECT_TRUE(has(shown.out, "Provincia=SF"));
+    EXPECT_TRUE(has(shown.out, "AsiAper=00000001"));
+    EXPECT_TRUE(has(shown.out, "Domicilio=O'Higgins 12"));
+    EXPECT_TRUE(has(shown.out, "CtaMonedaExt="));
+}
+
+TEST_F(CliOptions, ARefusalChangesNothing) {
+    ASSERT_EQ(options("set EjerFecha1 01/07/2024 EjerFecha2 30/06/2025 CUIT 30712345678").status,
+              0);
+    struct Case {
+        std::string args, message;
+    };
+    for (const Case& c :
+         {Case{"set EjerFecha2 01/07/2024", "La segunda fecha no puede ser inferior a la "
+                                            "primera fecha del ejercicio"},
+          Case{"set Domicilio Otro EjerFecha1 31/02/2024", "La fecha es incorrecta"},
+          Case{"set Provincia ZZ", "La Provincia no existe"},
+          Case{"set REI 9999", "El código no existe en el plan de cuentas"},
+          Case{"set Nada 1", "Opción desconocida: Nada"}}) {
+        const CliRun refused = options(c.args);
+        EXPECT_EQ(refused.status, 2) << c.args;
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << c.args << ": " << refused.err;
+    }
+    const CliRun shown = options("show");
+    EXPECT_TRUE(has(shown.out, "EjerFecha2=30/06/2025"));
+    EXPECT_TRUE(has(shown.out, "Domicilio="));
+}
+
+TEST_F(CliOptions, WrongUsageIsExplained) {
+    EXPECT_EQ(options("set EjerFecha1").status, 2);
+    EXPECT_EQ(runCli(dir, "options show").status, 2);
+    const CliRun missing = runCli(dir, "options --db '" + dir.file("Nada.mdb") + "' show");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("Error 3024"), std::string::npos) << missing.err;
+}
+
+} // namespace
