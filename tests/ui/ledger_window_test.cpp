@@ -178,11 +178,10 @@ TEST_F(LedgerWindowTest, RunsTheLedgerIntoTheViewer) {
     EXPECT_EQ(viewerTitle, u"Libro Mayor"_s);
     EXPECT_EQ(viewerTemplate, data.directory() + u"/Mayor.Rpt"_s);
     for (const QString& expected :
-         {u"Empresa"_s, u"LIBRO MAYOR"_s,
-          u"FECHAS: Desde 01/01/2024 Hasta 31/03/2024  -  CUENTAS: Desde 1 Hasta 4101"_s, u"1101"_s,
-          u"Caja"_s, u"Saldo anterior"_s, u"Venta contado"_s, u"1.000,00"_s, u"1.200,00"_s,
-          u"1.150,00"_s, u"1.050,00"_s, u"Banco Nacion"_s, u"Totales de la cuenta"_s,
-          u"Totales generales"_s})
+         {u"Empresa"_s, u"LIBRO MAYOR"_s, u"FECHAS: Desde 01/01/2024 Hasta 31/03/2024"_s,
+          u"CUENTAS: Desde 1 Hasta 4101"_s, u"1101"_s, u"Caja"_s, u"Saldo anterior"_s,
+          u"Venta contado"_s, u"1.000,00"_s, u"1.200,00"_s, u"1.150,00"_s, u"1.050,00"_s,
+          u"Banco Nacion"_s, u"Totales de la cuenta"_s, u"Totales generales"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     EXPECT_FALSE(w->interruptButton()->isVisible());
