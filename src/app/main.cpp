@@ -4,6 +4,11 @@
 #include "core/exercise/app_paths.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/startup_sequence.h"
+#include "ui/accounts/account_windows.h"
+#include "ui/mail/mail_account_dialog.h"
+#include "ui/mail/mail_window.h"
+#include "ui/options/options_windows.h"
+#include "ui/reports/report_windows.h"
 #include "ui/shell/desktop_start.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/main_window.h"
@@ -25,6 +30,14 @@ int main(int argc, char* argv[]) {
     zorv::StartupSequence startup(context, interaction, {settings->databasePassword()});
     // Each area adds its windows here as they are written.
     zorv::ui::WindowRegistry windows;
+    zorv::ui::registerAccountWindows(windows, context, interaction);
+    zorv::ui::registerOptionsWindows(windows, context, interaction);
+    // The mail password lives in this process only, asked once per run.
+    zorv::ui::MailPasswordKeeper mailPasswords;
+    zorv::ui::registerMailWindows(windows, *settings, interaction);
+    zorv::ui::registerReportWindows(
+        windows, context, interaction,
+        zorv::ui::mailWindowOpener({*settings, interaction, mailPasswords}));
 
     return zorv::ui::runDesktop({*settings, context, interaction, startup, windows});
 }

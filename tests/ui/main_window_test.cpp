@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
                        "(Generación Automática de Asientos > [(Generar Asientos), "
                        "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
                        "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
-                       "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access]"),
+                       "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
         QStringLiteral("Ayuda > [*Acerda de...]"),
     };
     for (int i = 0; i < menus.size(); ++i) {

@@ -109,6 +109,7 @@ std::vector<MenuRow> toolsMenu() {
              OpenMode::Child),
         separator(),
         item(QStringLiteral("Mini Access"), QStringLiteral("sqlConsole"), OpenMode::Modal),
+        item(QStringLiteral("Cuenta de Correo..."), QStringLiteral("mailAccount"), OpenMode::Modal),
     };
 }
 
