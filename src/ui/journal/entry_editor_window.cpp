@@ -1,0 +1,495 @@
+// The entry editor: layout, the header fields, loading and starting entries, the form keys
+// (Esc, F4, F6, F8, F10) and the save and delete through the posting service.
+#include "ui/journal/entry_editor_window.h"
+
+#include "core/common/formats.h"
+#include "ui/journal/entry_grid.h"
+#include "ui/journal/entry_grid_pickers.h"
+#include "ui/journal/entry_printer.h"
+#include "ui/widgets/code_field.h"
+#include "ui/widgets/date_field.h"
+#include "ui/widgets/field_helpers.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zorv::ui {
+
+const QString EntryEditorWindow::kCaption = QStringLiteral("Ingresar / Modificar Asientos");
+
+namespace {
+
+// Two amount columns keep 2500 twips, as wide at 96 dots per inch.
+constexpr int kAmountWidth = 2500 * 96 / 1440;
+
+EntryWriter::Today writerToday(const std::function<QDate()>& today) {
+    if (!today) return {};
+    return [today] { return *parseDate(fieldTextOf(today())); };
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+QLabel* fieldLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+EntryEditorWindow::EntryEditorWindow(EntryEditorServices services, EntryEditorHooks hooks,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_hooks(std::move(hooks))
+    , m_store(services.exercise, services.ui, writerToday(m_hooks.today))
+    , m_work(services.scratch)
+    , m_templates(services.exercise, services.scratch, services.ui)
+    , m_chart(services.exercise)
+    , m_posting(m_store, services.ui, ExercisePeriod::fromOptions(services.exercise))
+    , m_rule(services.ui) {
+    setObjectName(QStringLiteral("frmActuAsientos"));
+    setWindowTitle(kCaption);
+    buildLayout();
+    connectFields();
+    try {
+        m_rule.run([&] { m_work.create(); });
+    } catch (const RetryCancelled&) {
+        // The grid then works without its table; saving reads the grid itself.
+    }
+    qApp->installEventFilter(this);
+    startNewEntry(true);
+    m_number->lineEdit()->setFocus();
+}
+
+EntryEditorWindow::~EntryEditorWindow() {
+    qApp->removeEventFilter(this);
+}
+
+QLineEdit* EntryEditorWindow::numberField() const {
+    return m_number->lineEdit();
+}
+
+QDate EntryEditorWindow::today() const {
+    return m_hooks.today ? m_hooks.today() : QDate::currentDate();
+}
+
+// ---- layout
+
+void EntryEditorWindow::buildLayout() {
+    auto* layout = new QVBoxLayout(this);
+    m_groupingLabel = new QLabel;
+    m_groupingLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    m_groupingLabel->hide();
+    layout->addWidget(m_groupingLabel);
+    layout->addWidget(buildHeader());
+    m_model = new EntryGridModel(this);
+    m_delegate = new EntryGridDelegate(this);
+    m_grid = new QTableView;
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                            QAbstractItemView::EditKeyPressed);
+    m_grid->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(kDescriptionColumn, QHeaderView::Stretch);
+    m_grid->setColumnWidth(kDebitColumn, kAmountWidth);
+    m_grid->setColumnWidth(kCreditColumn, kAmountWidth);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(buildTotals());
+    buildStatusBar();
+    layout->addWidget(m_status);
+    resize(860, 520);
+}
+
+QWidget* EntryEditorWindow::buildHeader() {
+    auto* box = new QWidget;
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_number = new CodeField(box, 9);
+    m_number->setNameVisible(false);
+    m_date = new DateField(m_services.ui, box);
+    m_date->setPickerTexts(m_services.texts);
+    m_type = new CodeField(box, 30);
+    m_description = new QLineEdit(box);
+    m_description->setMaxLength(100);
+    grid->addWidget(fieldLabel(QStringLiteral("Nro. Asiento:"), m_number->lineEdit()), 0, 0);
+    grid->addWidget(m_number, 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("&Fecha:"), m_date->lineEdit()), 0, 2);
+    grid->addWidget(m_date, 0, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("Tipo de Asiento:"), m_type->lineEdit()), 1, 0);
+    grid->addWidget(m_type, 1, 1, 1, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("&Detalle:"), m_description), 2, 0);
+    grid->addWidget(m_description, 2, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+QWidget* EntryEditorWindow::buildTotals() {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(new QLabel(QStringLiteral("TOTALES:")));
+    m_debitTotal = new QLabel;
+    m_creditTotal = new QLabel;
+    for (QLabel* total : {m_debitTotal, m_creditTotal}) {
+        total->setMinimumWidth(kAmountWidth);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setFrameShape(QFrame::Panel);
+        total->setFrameShadow(QFrame::Sunken);
+        row->addWidget(total);
+    }
+    return box;
+}
+
+void EntryEditorWindow::buildStatusBar() {
+    m_status = new QStatusBar;
+    m_status->setSizeGripEnabled(false);
+    for (const char* text :
+         {"[F10] Grabar Asiento", "[F1] Buscar", "[ESC] Cancelar", "[F8] Eliminar Asiento",
+          "[F5] Eliminar Renglón", "[F4] Imprimir Asiento"})
+        m_status->addWidget(new QLabel(QString::fromUtf8(text)), 1);
+}
+
+void EntryEditorWindow::connectFields() {
+    m_number->setLookup([this] { return searchEntry(); });
+    m_number->setEnterCheck([this] { return checkNumber(); });
+    m_number->setLeaveCheck([this] { leaveNumber(); });
+    selectOnEntry(m_number->lineEdit());
+    connect(m_date, &DateField::accepted, this, &EntryEditorWindow::acceptDate);
+    m_type->setLookup([this] { return pickType(); });
+    m_type->setLeaveCheck([this] { leaveType(); });
+    selectOnEntry(m_type->lineEdit());
+    selectOnEntry(m_description);
+    m_model->setCellCheck(
+        [this](int row, int column, const QString& text) { return checkCell(row, column, text); });
+    connect(m_model, &EntryGridModel::linesEdited, this, [this] {
+        writeWorkLines();
+        recomputeTotals();
+    });
+    setTabOrder(m_number->lineEdit(), m_date->lineEdit());
+    setTabOrder(m_date->lineEdit(), m_type->lineEdit());
+    setTabOrder(m_type->lineEdit(), m_description);
+    setTabOrder(m_description, m_grid);
+}
+
+// ---- number, date and type
+
+bool EntryEditorWindow::checkNumber() {
+    bool ok = false;
+    const qint64 number = m_number->text().trimmed().toLongLong(&ok);
+    if (ok && number > 0) return true;
+    m_services.ui.message(QStringLiteral("El número de asiento debe ser superior a cero"),
+                          Icon::Warning);
+    m_number->lineEdit()->setFocus();
+    return false;
+}
+
+void EntryEditorWindow::leaveNumber() {
+    if (!m_number->isEnabled() || !checkNumber()) return;
+    const bool hadFocus = m_number->lineEdit()->hasFocus();
+    loadEntry(m_number->text().trimmed().toLongLong());
+    m_number->setEnabled(false);
+    setWindowTitle(kCaption + (m_mode == SaveMode::Modify ? QStringLiteral(" (MODIFICACION)")
+                                                          : QStringLiteral(" (ALTA)")));
+    if (hadFocus) m_date->lineEdit()->setFocus();
+}
+
+QString EntryEditorWindow::searchEntry() {
+    if (!m_hooks.searchEntry) return {};
+    const QString number = m_hooks.searchEntry().trimmed();
+    if (number.size() > 7) {
+        m_services.ui.message(
+            QStringLiteral("El asiento ") + number +
+                QStringLiteral(" no puede cargarse. El número supera los 7 digitos"),
+            Icon::Warning);
+        return {};
+    }
+    bool ok = false;
+    const qint64 value = number.toLongLong(&ok);
+    return ok ? QStringLiteral("%1").arg(value, 7, 10, QLatin1Char('0')) : QString();
+}
+
+void EntryEditorWindow::acceptDate() {
+    const auto date = parseDate(m_date->text());
+    if (date && m_posting.period().contains(*date)) return;
+    m_services.ui.message(QStringLiteral("La fecha no corresponde al período ") +
+                              m_posting.period().first + QStringLiteral(" - ") +
+                              m_posting.period().last,
+                          Icon::Warning);
+    m_date->clear();
+    m_date->lineEdit()->setFocus();
+}
+
+QString EntryEditorWindow::pickType() {
+    if (m_hooks.pickType) return m_hooks.pickType();
+    return pickEntryType(m_services.exercise, m_services.ui, this, m_services.texts);
+}
+
+void EntryEditorWindow::leaveType() {
+    const QString code = m_type->text().trimmed().toUpper();
+    if (code.isEmpty()) {
+        m_type->setName({});
+        return;
+    }
+    m_type->setText(code);
+    try {
+        const auto type = m_rule.run([&] { return m_chart.entryType(code); });
+        if (!type) {
+            m_services.ui.message(QStringLiteral("El Tipo de Asiento no existe"), Icon::Warning);
+            m_type->setText({});
+            m_type->setName({});
+            m_type->lineEdit()->setFocus();
+            return;
+        }
+        m_type->setName(type->name);
+        m_groupMark = type->groupMark;
+        if (m_mode != SaveMode::Add) return;
+        m_templates.applyTo(code, m_work);
+        readWorkLines();
+        recomputeTotals();
+    } catch (const RetryCancelled&) {
+        // The type stays as typed; the user may leave the field again.
+    }
+}
+
+// ---- loading and starting entries
+
+void EntryEditorWindow::setGroupingState(bool grouping, qint64 groupedInto) {
+    m_groupingEntry = grouping;
+    m_groupedInto = groupedInto;
+    if (grouping)
+        m_groupingLabel->setText(QStringLiteral("ASIENTO AGRUPADOR"));
+    else if (groupedInto != 0)
+        m_groupingLabel->setText(QStringLiteral("ASIENTO AGRUPADO EN ASIENTO NRO ") +
+                                 QString::number(groupedInto));
+    m_groupingLabel->setVisible(grouping || groupedInto != 0);
+    enableInputs(this, !grouping, {m_number});
+    m_model->setEditable(!grouping);
+}
+
+void EntryEditorWindow::startNewEntry(bool setDate) {
+    setWindowTitle(kCaption);
+    setGroupingState(false, 0);
+    m_mode = SaveMode::Add;
+    m_groupMark = QStringLiteral("N");
+    qint64 next = 0;
+    try {
+        next = m_store.nextNumber();
+    } catch (const RetryCancelled&) {
+        next = kFirstProposedNumber;
+    }
+    m_number->setEnabled(true);
+    m_number->setText(proposedNumberText(next));
+    if (setDate) m_date->setDate(today());
+    m_description->clear();
+    m_type->setText({});
+    m_type->setName({});
+    m_model->setLines({});
+    writeWorkLines();
+    recomputeTotals();
+    for (QLabel* total : {m_debitTotal, m_creditTotal}) {
+        QFont font = total->font();
+        font.setBold(false);
+        total->setFont(font);
+    }
+}
+
+void EntryEditorWindow::loadEntry(qint64 number) {
+    LoadedEntry loaded;
+    try {
+        loaded = m_store.loadIntoWorkLines(number, m_work);
+    } catch (const RetryCancelled&) {
+        return;
+    }
+    const bool grouping = loaded.entry && loaded.entry->isGroupingEntry();
+    setGroupingState(grouping, loaded.entry && !grouping ? loaded.entry->groupedInto : 0);
+    m_mode = SaveMode::Modify;
+    if (loaded.entry) showHeader(*loaded.entry);
+    m_mode = loaded.mode;
+    readWorkLines();
+    recomputeTotals(true);
+}
+
+void EntryEditorWindow::showHeader(const StoredEntry& entry) {
+    m_date->setText(entry.date ? formatDate(*entry.date) : QString());
+    m_description->setText(entry.description);
+    m_type->setText(entry.type);
+    leaveType(); // in Modificar: the name and the group mark, never the template
+}
+
+void EntryEditorWindow::readWorkLines() {
+    try {
+        m_model->setLines(m_rule.run([&] { return m_work.read(); }));
+    } catch (const RetryCancelled&) {
+        // The grid keeps what it showed.
+    }
+}
+
+void EntryEditorWindow::writeWorkLines() {
+    try {
+        m_rule.run([&] { m_work.replace(m_model->lines()); });
+    } catch (const RetryCancelled&) {
+        // The grid holds the lines; the save reads them from there.
+    }
+}
+
+void EntryEditorWindow::recomputeTotals(bool thousands) {
+    const WorkTotals totals = totalsOf(m_model->lines());
+    const jet::Currency debit = roundAmount(totals.debit), credit = roundAmount(totals.credit);
+    const auto text = [thousands](jet::Currency amount) {
+        return thousands ? formatAmount(amount)
+                         : formatNumber(amount, 2, QStringLiteral(","), QString());
+    };
+    m_debitTotal->setText(text(debit));
+    m_creditTotal->setText(text(credit));
+    m_difference = roundAmount(jet::Currency{totals.debit.units - totals.credit.units});
+    for (QLabel* total : {m_debitTotal, m_creditTotal}) {
+        QFont font = total->font();
+        font.setBold(debit == credit);
+        total->setFont(font);
+    }
+}
+
+// ---- form keys, save, delete, print
+
+bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (m_number->isAncestorOf(widget)) {
+        if (key->key() != Qt::Key_Escape) return false;
+        close();
+        return true;
+    }
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    if (handleFormKey(key->key())) return true;
+    if (widget == m_description && isEnter(key)) {
+        goToCell(qMax(0, currentRow()), kAccountColumn);
+        return true;
+    }
+    if (widget == m_grid || m_grid->isAncestorOf(widget)) return handleGridKey(widget, key);
+    return false;
+}
+
+bool EntryEditorWindow::handleFormKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        askReset();
+        return true;
+    case Qt::Key_F4:
+        askPrint();
+        return true;
+    case Qt::Key_F6:
+        if (m_model->rowCount() > 0) goToCell(0, qMax(0, currentColumn()));
+        return true;
+    case Qt::Key_F8:
+        remove();
+        return true;
+    case Qt::Key_F10:
+        save();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EntryEditorWindow::askReset() {
+    if (m_services.ui.ask(QStringLiteral("¿ Reiniciar al Asiento ?"), Buttons::YesNo) !=
+        Answer::Yes)
+        return;
+    startNewEntry(true);
+    m_number->lineEdit()->setFocus();
+}
+
+void EntryEditorWindow::askPrint() {
+    if (m_services.ui.ask(QStringLiteral("¿ Imprime el Asiento ?"), Buttons::YesNo) != Answer::Yes)
+        return;
+    if (!commitOpenEditor()) return;
+    if (m_hooks.print)
+        m_hooks.print(printData());
+    else
+        printEntry(printData(), m_services.ui);
+}
+
+EntryPrintData EntryEditorWindow::printData() const {
+    bool numeric = false;
+    const qint64 number = m_number->text().trimmed().toLongLong(&numeric);
+    return {
+        m_services.exerciseName,  numeric ? proposedNumberText(number) : m_number->text().trimmed(),
+        m_date->text().trimmed(), m_description->text(),
+        m_type->text().trimmed(), m_type->name(),
+        m_model->lines()};
+}
+
+EntryDraft EntryEditorWindow::draft() const {
+    EntryDraft d;
+    d.mode = m_mode;
+    d.number = m_number->text().trimmed().toLongLong();
+    d.date = m_date->text();
+    d.description = m_description->text();
+    d.type = m_type->text().trimmed();
+    d.groupMark = m_groupMark;
+    d.groupedInto = m_groupedInto;
+    d.groupingEntry = m_groupingEntry;
+    return d;
+}
+
+void EntryEditorWindow::showRefusal(const Refusal& refusal) {
+    m_services.ui.message(refusal.message, refusal.icon);
+    switch (refusal.field) {
+    case EntryField::Date:
+        m_date->lineEdit()->setFocus();
+        break;
+    case EntryField::Type:
+        m_type->lineEdit()->setFocus();
+        break;
+    case EntryField::Description:
+        m_description->setFocus();
+        break;
+    case EntryField::Lines:
+        m_grid->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void EntryEditorWindow::save() {
+    if (!commitOpenEditor()) return;
+    const PostingResult result = m_posting.post(draft(), m_model->lines());
+    using Status = PostingResult::Status;
+    if (result.status == Status::Refused) return showRefusal(*result.refusal);
+    if (result.status != Status::Done && result.status != Status::Failed) return;
+    if (!result.save.message.isEmpty())
+        m_services.ui.message(result.save.message, result.save.icon);
+    startNewEntry(false);
+    m_number->lineEdit()->setFocus();
+}
+
+void EntryEditorWindow::remove() {
+    if (!commitOpenEditor()) return;
+    const PostingResult result = m_posting.remove(draft());
+    using Status = PostingResult::Status;
+    if (result.status == Status::Refused) return showRefusal(*result.refusal);
+    if (result.status != Status::Done) return;
+    startNewEntry(true);
+    m_number->lineEdit()->setFocus();
+}
+
+} // namespace zorv::ui
+
+// Compiled here rather than with the other windows' meta-objects: the journal and the
+// accounts services both name a SaveMode, so their headers never meet in one file.
+#include "moc_entry_editor_window.cpp"

@@ -1,0 +1,162 @@
+// frmActuAsientos ("Ingresar / Modificar Asientos"): the entry editor. Number, date, type and
+// description on top, the lines in a grid over the work table AsieTmp, the totals below and
+// the key legend in the status bar. The lines reach the exercise database only on F10,
+// through the entry store; the window itself holds no SQL.
+#pragma once
+
+#include "core/common/interaction.h"
+#include "core/common/picker_texts.h"
+#include "core/journal/chart_lookup.h"
+#include "core/journal/entry_print_layout.h"
+#include "core/journal/entry_store.h"
+#include "core/journal/entry_templates.h"
+#include "core/journal/posting.h"
+#include "core/journal/work_lines.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTableView;
+
+namespace zorv::ui {
+
+class CodeField;
+class DateField;
+class EntryGridDelegate;
+class EntryGridModel;
+
+// The databases and the screen the editor works with; all must outlive the window.
+struct EntryEditorServices {
+    jet::Database& exercise;
+    jet::Database& scratch;
+    Interaction& ui;
+    PickerTexts* texts = nullptr;
+    QString exerciseName; // printed on top of the entry
+};
+
+// The windows the editor opens, and the clock. Each empty one takes its default: the
+// current date, the account tree, the chart window, the type lookup, the default printer.
+// Without an entry search or a description lookup, F1 does nothing in those fields.
+struct EntryEditorHooks {
+    std::function<QDate()> today;
+    std::function<QString()> searchEntry;                       // a number as text, or ""
+    std::function<QString(const QStringList&)> pickDescription; // one of the texts, or ""
+    std::function<QString()> pickAccount;
+    std::function<void()> openChart;
+    std::function<QString()> pickType;
+    std::function<bool(const EntryPrintData&)> print;
+};
+
+class EntryEditorWindow : public QWidget {
+    Q_OBJECT
+public:
+    static const QString kCaption; // "Ingresar / Modificar Asientos"
+
+    EntryEditorWindow(EntryEditorServices services, EntryEditorHooks hooks = {},
+                      QWidget* parent = nullptr);
+    ~EntryEditorWindow() override;
+
+    QLineEdit* numberField() const;
+    DateField* dateField() const { return m_date; }
+    CodeField* typeField() const { return m_type; }
+    QLineEdit* descriptionField() const { return m_description; }
+    QTableView* grid() const { return m_grid; }
+    EntryGridModel* model() const { return m_model; }
+    QLabel* debitTotal() const { return m_debitTotal; }
+    QLabel* creditTotal() const { return m_creditTotal; }
+    QLabel* groupingLabel() const { return m_groupingLabel; }
+    QStatusBar* statusBar() const { return m_status; }
+
+    SaveMode mode() const { return m_mode; }
+    // round(debit total - credit total, 2), as last recomputed.
+    jet::Currency difference() const { return m_difference; }
+    // The entry as F4 prints it.
+    EntryPrintData printData() const;
+
+    // A blank entry with the next number; `setDate` puts today's date in the date field.
+    void startNewEntry(bool setDate);
+    // Loads entry `number` (an existing one, or none) into the fields and the grid.
+    void loadEntry(qint64 number);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // entry_editor_window.cpp: layout, header fields, form keys.
+    void buildLayout();
+    QWidget* buildHeader();
+    QWidget* buildTotals();
+    void buildStatusBar();
+    void connectFields();
+    bool checkNumber();
+    void leaveNumber();
+    QString searchEntry();
+    void acceptDate();
+    void leaveType();
+    QString pickType();
+    bool handleFormKey(int key);
+    void askReset();
+    void askPrint();
+    void save();
+    void remove();
+    EntryDraft draft() const;
+    void showRefusal(const Refusal& refusal);
+    void showHeader(const StoredEntry& entry);
+    void setGroupingState(bool grouping, qint64 groupedInto);
+    void readWorkLines();
+    void writeWorkLines();
+    void recomputeTotals(bool thousands = false);
+    QDate today() const;
+
+    // entry_editor_window_grid.cpp: cells and grid keys.
+    std::optional<QString> checkCell(int row, int column, const QString& text);
+    std::optional<QString> checkAccountCell(int row, const QString& text);
+    bool handleGridKey(QObject* receiver, QKeyEvent* key);
+    QWidget* openEditor() const;
+    bool commitOpenEditor();
+    void gridEnter();
+    void enterAccount(int row);
+    void enterDebit(int row);
+    void enterCredit(int row);
+    void gridInsert();
+    void gridF1();
+    void balanceLine(int row, int column);
+    void deleteLine();
+    void goToCell(int row, int column);
+    int currentRow() const;
+    int currentColumn() const;
+
+    EntryEditorServices m_services;
+    EntryEditorHooks m_hooks;
+    EntryStore m_store;
+    WorkLines m_work;
+    EntryTemplates m_templates;
+    ChartLookup m_chart;
+    EntryPosting m_posting;
+    RetryRule m_rule;
+
+    CodeField* m_number = nullptr;
+    DateField* m_date = nullptr;
+    CodeField* m_type = nullptr;
+    QLineEdit* m_description = nullptr;
+    QLabel* m_groupingLabel = nullptr;
+    QTableView* m_grid = nullptr;
+    EntryGridModel* m_model = nullptr;
+    EntryGridDelegate* m_delegate = nullptr;
+    QLabel* m_debitTotal = nullptr;
+    QLabel* m_creditTotal = nullptr;
+    QStatusBar* m_status = nullptr;
+
+    SaveMode m_mode = SaveMode::Add;
+    QString m_groupMark = QStringLiteral("N");
+    qint64 m_groupedInto = 0;
+    bool m_groupingEntry = false;
+    jet::Currency m_difference;
+};
+
+} // namespace zorv::ui

@@ -1,0 +1,260 @@
+// The entry editor's grid: the check of typed cells and the grid keys (Enter per column,
+// F1, F5, Insert, "." as the decimal comma).
+#include "core/common/formats.h"
+#include "ui/journal/entry_editor_window.h"
+#include "ui/journal/entry_grid.h"
+#include "ui/journal/entry_grid_pickers.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace zorv::ui {
+
+namespace {
+
+const QString kZero = QStringLiteral("0,00");
+
+bool isNumeric(const QString& text) {
+    return cellAmount(text).has_value();
+}
+
+QString plainAmount(jet::Currency amount) {
+    return formatNumber(roundAmount(amount), 2, QStringLiteral(","), QString());
+}
+
+} // namespace
+
+int EntryEditorWindow::currentRow() const {
+    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
+}
+
+int EntryEditorWindow::currentColumn() const {
+    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : -1;
+}
+
+void EntryEditorWindow::goToCell(int row, int column) {
+    m_grid->setFocus();
+    m_grid->setCurrentIndex(m_model->index(row, column));
+}
+
+// ---- cells
+
+std::optional<QString> EntryEditorWindow::checkCell(int row, int column, const QString& text) {
+    switch (column) {
+    case kAccountColumn:
+        return checkAccountCell(row, text);
+    case kDescriptionColumn:
+        return text.left(50);
+    case kDebitColumn:
+    case kCreditColumn:
+        return roundedCellText(text.trimmed());
+    default:
+        return text;
+    }
+}
+
+std::optional<QString> EntryEditorWindow::checkAccountCell(int, const QString& text) {
+    const QString code = text.trimmed();
+    try {
+        const auto refusal = m_rule.run([&] { return accountRefusal(m_chart, code); });
+        if (!refusal) return code;
+        m_services.ui.message(refusal->message, refusal->icon);
+    } catch (const RetryCancelled&) {
+        // Refused: the account could not be read.
+    }
+    return std::nullopt;
+}
+
+// The editor of the current cell while the user types in it (the grid has no other index
+// widgets).
+QWidget* EntryEditorWindow::openEditor() const {
+    return m_grid->currentIndex().isValid() ? m_grid->indexWidget(m_grid->currentIndex()) : nullptr;
+}
+
+// Accepts what an open cell holds, as leaving it would. False when the check refused it.
+bool EntryEditorWindow::commitOpenEditor() {
+    QWidget* editor = openEditor();
+    if (!editor) return true;
+    m_delegate->commitAndClose(editor);
+    m_grid->setFocus();
+    return !m_model->lastEditRefused();
+}
+
+// ---- keys
+
+bool EntryEditorWindow::handleGridKey(QObject* receiver, QKeyEvent* key) {
+    if (openEditor() && key->text() == QStringLiteral(".") && currentColumn() != kAccountColumn &&
+        currentColumn() != kDescriptionColumn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(receiver)) edit->insert(QStringLiteral(","));
+        return true;
+    }
+    const int code = key->key();
+    const bool gridKey = code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_F1 ||
+                         code == Qt::Key_F5 || code == Qt::Key_Insert;
+    if (!gridKey || currentRow() < 0) return false;
+    if (!m_model->flags(m_grid->currentIndex()).testFlag(Qt::ItemIsEditable) &&
+        currentColumn() != kNameColumn)
+        return true; // a grouping entry is shown read-only
+    if (!commitOpenEditor()) return true;
+    switch (code) {
+    case Qt::Key_F1:
+        gridF1();
+        break;
+    case Qt::Key_F5:
+        deleteLine();
+        break;
+    case Qt::Key_Insert:
+        gridInsert();
+        break;
+    default:
+        gridEnter();
+        break;
+    }
+    return true;
+}
+
+void EntryEditorWindow::gridEnter() {
+    const int row = currentRow();
+    switch (currentColumn()) {
+    case kAccountColumn:
+        enterAccount(row);
+        break;
+    case kDescriptionColumn:
+        goToCell(row,
+                 m_model->line(row).side == QStringLiteral("D") ? kDebitColumn : kCreditColumn);
+        break;
+    case kDebitColumn:
+        enterDebit(row);
+        break;
+    case kCreditColumn:
+        enterCredit(row);
+        break;
+    default:
+        break;
+    }
+}
+
+void EntryEditorWindow::enterAccount(int row) {
+    WorkLine line = m_model->line(row);
+    const std::optional<QString> code = checkAccountCell(row, line.account);
+    if (!code) {
+        line.account.clear();
+        m_model->setLine(row, line);
+        goToCell(row, kAccountColumn);
+        return;
+    }
+    line.account = *code;
+    try {
+        line.name = m_rule.run([&] { return m_chart.accountName(*code); });
+    } catch (const RetryCancelled&) {
+        return;
+    }
+    m_model->setLine(row, line);
+    goToCell(row, kDescriptionColumn);
+}
+
+// The credit wins over the debit; a credit of "0,00" is emptied.
+void EntryEditorWindow::enterDebit(int row) {
+    WorkLine line = m_model->line(row);
+    if (line.credit == kZero)
+        line.credit.clear();
+    else if (isNumeric(line.credit))
+        line.debit.clear();
+    m_model->setLine(row, line);
+    goToCell(row, kCreditColumn);
+}
+
+// The debit wins over the credit; then on to the next line (added when this was the last)
+// when the line's account is in the chart.
+void EntryEditorWindow::enterCredit(int row) {
+    WorkLine line = m_model->line(row);
+    if (line.debit == kZero)
+        line.debit.clear();
+    else if (isNumeric(line.debit))
+        line.credit.clear();
+    m_model->setLine(row, line);
+    recomputeTotals();
+    bool known = false;
+    try {
+        known = m_rule.run([&] { return m_chart.account(line.account).has_value(); });
+    } catch (const RetryCancelled&) {
+        return;
+    }
+    if (!known) return goToCell(row, kCreditColumn);
+    if (row == m_model->rowCount() - 1) m_model->appendBlankLine();
+    goToCell(row + 1, kAccountColumn);
+}
+
+void EntryEditorWindow::gridInsert() {
+    if (currentColumn() == kAccountColumn) {
+        if (m_hooks.openChart)
+            m_hooks.openChart();
+        else
+            openChartOfAccounts(m_services.exercise, m_services.ui, this, m_services.texts);
+        return goToCell(currentRow(), kAccountColumn);
+    }
+    const int last = m_model->rowCount() - 1;
+    goToCell(last, kCreditColumn);
+    enterCredit(last);
+}
+
+void EntryEditorWindow::gridF1() {
+    const int row = currentRow();
+    switch (currentColumn()) {
+    case kAccountColumn: {
+        const QString code =
+            m_hooks.pickAccount
+                ? m_hooks.pickAccount()
+                : pickAccountCode(m_services.exercise, m_services.ui, this, m_services.texts);
+        goToCell(row, kAccountColumn);
+        if (code.isEmpty()) return;
+        WorkLine line = m_model->line(row);
+        line.account = code;
+        m_model->setLine(row, line);
+        return enterAccount(row);
+    }
+    case kDescriptionColumn: {
+        if (!m_hooks.pickDescription) return;
+        QStringList texts{m_description->text()};
+        for (const WorkLine& line : m_model->lines())
+            texts << line.description;
+        const QString chosen = m_hooks.pickDescription(texts);
+        goToCell(row, kDescriptionColumn);
+        if (chosen.isEmpty()) return;
+        WorkLine line = m_model->line(row);
+        line.description = chosen.left(50);
+        return m_model->setLine(row, line);
+    }
+    case kDebitColumn:
+    case kCreditColumn:
+        return balanceLine(row, currentColumn());
+    default:
+        return;
+    }
+}
+
+// The line takes the difference on one side and nothing on the other, so that an entry
+// whose line had no amount balances.
+void EntryEditorWindow::balanceLine(int row, int column) {
+    WorkLine line = m_model->line(row);
+    if (column == kDebitColumn) {
+        line.debit = plainAmount(jet::Currency{-m_difference.units});
+        line.credit.clear();
+    } else {
+        line.credit = plainAmount(m_difference);
+        line.debit.clear();
+    }
+    m_model->setLine(row, line);
+}
+
+void EntryEditorWindow::deleteLine() {
+    const int row = currentRow(), column = currentColumn();
+    if (m_services.ui.ask(QStringLiteral("¿ELIMINA LA IMPUTACION?"), Buttons::OkCancel,
+                          Icon::Question, QStringLiteral("Borrar Imputación")) != Answer::Ok)
+        return;
+    if (m_model->rowCount() >= 2) m_model->removeLine(row);
+    goToCell(qMin(row, m_model->rowCount() - 1), column);
+}
+
+} // namespace zorv::ui
