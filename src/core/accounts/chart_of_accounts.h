@@ -7,6 +7,7 @@
 #include "core/accounts/maintenance_result.h"
 #include "core/common/interaction.h"
 #include "core/common/retry.h"
+#include "core/common/save_mode.h"
 #include "jet/database.h"
 
 #include <QString>
@@ -34,7 +35,6 @@ struct Account {
 enum class ChartField { Code, Name, Kind, Grouping, Parent, Adjustment };
 using AccountResult = MaintenanceResult<ChartField>;
 
-enum class SaveMode { Add, Modify };
 enum class Confirmation { Ask, Given };
 
 // The lists of the window, in the order of their values: "Otras", "Resultado",

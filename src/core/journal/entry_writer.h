@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/interaction.h"
+#include "core/common/save_mode.h"
 #include "core/journal/work_lines.h"
 #include "jet/database.h"
 
@@ -19,9 +20,6 @@ inline constexpr qint64 kClosingEntry = 9999999;   // the closing entry
 inline constexpr qint64 kInflationEntry = 9999998; // the inflation-result entry "R.E.I."
 // The number proposed when there are no entries: 1 stays free for the opening entry.
 inline constexpr qint64 kFirstProposedNumber = 2;
-
-// "Agregar" writes a new entry; "Modificar" replaces an existing one as a whole.
-enum class SaveMode { Add, Modify };
 
 struct EntryHeader {
     qint64 number = 0; // 0: the next free number (the highest apart from 9999999, plus 1)
