@@ -4,6 +4,7 @@
 #include "report_fixture.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -143,6 +144,25 @@ TEST_F(ReportOutput, PagesForThePreviewMatchThePdf) {
     EXPECT_GT(landscape.size(), 3u);
     EXPECT_EQ(landscape[0].sizeMm.toSize(), QSize(297, 210));
     EXPECT_EQ(report->recordCount(), 120);
+}
+
+TEST_F(ReportOutput, PrinterGetsThePagesOnTheReportsPaper) {
+    ScratchTable table(ledgerRows(2, 60));
+    auto report = openSample(table);
+    report->setOrientation(2);
+    const std::string pdf = table.dir().file("Impreso.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    QString error;
+    ASSERT_TRUE(report->print(printer, &error)) << error.toStdString();
+    const std::string text = pdfText(pdf);
+    const std::string pages = std::to_string(report->layoutPages().size());
+    EXPECT_EQ(pages, "3"); // landscape A4 holds fewer lines
+    EXPECT_NE(text.find("Página 1 de " + pages), std::string::npos) << text;
+    EXPECT_NE(text.find("Página 3 de " + pages), std::string::npos) << text;
+    EXPECT_NE(text.find("Totales generales"), std::string::npos) << text;
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 TEST(ReportOpen, MissingTemplateOrTableFailsWithTheReason) {
