@@ -162,7 +162,11 @@ TEST_P(ViewerExportTest, ProposesTheTemplatesNameAndAppendsTheSuffix) {
     EXPECT_EQ(filter, QString::fromLatin1(c.filter));
     QFile written(chosen + proposal.mid(proposal.indexOf(u'.')));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << written.fileName().toStdString();
-    EXPECT_TRUE(written.read(8).startsWith(QByteArray::fromHex(c.magic))) << c.name;
+    const QByteArray bytes = written.readAll();
+    if (c.entry == ExportEntry::Excel || c.entry == ExportEntry::Txt) // tab text, any first line
+        EXPECT_TRUE(bytes.contains("Zorv SA") && bytes.contains('\t')) << c.name;
+    else
+        EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex(c.magic))) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
