@@ -42,4 +42,12 @@ std::optional<QString> ConsoleInteraction::input(const QString& prompt, const QS
     return std::nullopt;
 }
 
+Answer ConfirmingInteraction::ask(const QString& text, Buttons buttons, Icon icon,
+                                  const QString& title) {
+    if (!m_yes || !offers(buttons, Answer::Yes))
+        return ConsoleInteraction::ask(text, buttons, icon, title);
+    m_err << text.toStdString() << " -> Sí\n";
+    return Answer::Yes;
+}
+
 } // namespace zorv::cli

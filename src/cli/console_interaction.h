@@ -31,4 +31,21 @@ private:
     SilentProgress m_progress;
 };
 
+// The console's interaction answering Yes to every question that offers it, when the user
+// gave --yes; otherwise the same as ConsoleInteraction.
+class ConfirmingInteraction : public ConsoleInteraction {
+public:
+    ConfirmingInteraction(std::ostream& err, bool yes)
+        : ConsoleInteraction(err)
+        , m_err(err)
+        , m_yes(yes) {}
+
+    Answer ask(const QString& text, Buttons buttons, Icon icon = Icon::Question,
+               const QString& title = {}) override;
+
+private:
+    std::ostream& m_err;
+    bool m_yes;
+};
+
 } // namespace zorv::cli

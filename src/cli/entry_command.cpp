@@ -64,26 +64,6 @@ struct EntryText {
     bool empty() const { return date.isEmpty() && description.isEmpty() && lines.empty(); }
 };
 
-// The console's interaction, answering Yes to every question when --yes was given.
-class ConfirmingConsole : public ConsoleInteraction {
-public:
-    ConfirmingConsole(std::ostream& err, bool yes)
-        : ConsoleInteraction(err)
-        , m_err(err)
-        , m_yes(yes) {}
-
-    Answer ask(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
-        if (!m_yes || !offers(buttons, Answer::Yes))
-            return ConsoleInteraction::ask(text, buttons, icon, title);
-        m_err << text.toStdString() << " -> Sí\n";
-        return Answer::Yes;
-    }
-
-private:
-    std::ostream& m_err;
-    bool m_yes;
-};
-
 QString numberText(qint64 number) {
     return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
 }
@@ -294,7 +274,7 @@ private:
     jet::Database& m_db;
     std::ostream& m_out;
     std::ostream& m_err;
-    ConfirmingConsole m_ui;
+    ConfirmingInteraction m_ui;
     EntryStore m_store;
     EntryPosting m_posting;
 };

@@ -44,26 +44,6 @@ struct ExerciseArgs {
     bool yes = false;
 };
 
-// The console's interaction, answering Yes to every question when --yes was given.
-class ConfirmingInteraction : public ConsoleInteraction {
-public:
-    ConfirmingInteraction(std::ostream& err, bool yes)
-        : ConsoleInteraction(err)
-        , m_err(err)
-        , m_yes(yes) {}
-
-    Answer ask(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
-        if (!m_yes || !offers(buttons, Answer::Yes))
-            return ConsoleInteraction::ask(text, buttons, icon, title);
-        m_err << text.toStdString() << " -> Sí\n";
-        return Answer::Yes;
-    }
-
-private:
-    std::ostream& m_err;
-    bool m_yes;
-};
-
 std::size_t namesNeeded(const std::string& action) {
     if (action == "list") return 0;
     if (action == "rename") return 2;
