@@ -2,6 +2,7 @@
 #include "core/journal/entry_templates.h"
 
 #include "core/journal/chart_lookup.h"
+#include "core/journal/posting.h"
 #include "core/journal/transaction_scope.h"
 #include "jet/error.h"
 
@@ -137,6 +138,24 @@ std::vector<TemplateListLine> EntryTemplates::list(TemplateSide side) {
 
 void EntryTemplates::setList(TemplateSide side, const std::vector<TemplateListLine>& lines) {
     m_rule.run([&] { fillList(side, lines); });
+}
+
+TemplateCodeCheck EntryTemplates::checkType(const QString& type) {
+    const ChartLookup chart(m_db);
+    return m_rule.run([&] {
+        const auto found = chart.entryType(type);
+        if (!found) return TemplateCodeCheck{{}, QStringLiteral("Tipo de comprobante inexistente")};
+        return TemplateCodeCheck{found->name, {}};
+    });
+}
+
+TemplateCodeCheck EntryTemplates::checkAccount(const QString& account) {
+    const ChartLookup chart(m_db);
+    return m_rule.run([&] {
+        if (const auto refusal = accountRefusal(chart, account))
+            return TemplateCodeCheck{{}, refusal->message};
+        return TemplateCodeCheck{chart.accountName(account), {}};
+    });
 }
 
 bool EntryTemplates::save(const QString& type, bool modify) {

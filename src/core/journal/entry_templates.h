@@ -27,6 +27,14 @@ struct TemplateListLine {
     QString name;
 };
 
+// The answer to a code typed in the window: the name to show beside it, or the warning
+// that refuses it (the window shows it and empties the code).
+struct TemplateCodeCheck {
+    QString name;
+    QString refusal; // empty: accepted
+    bool accepted() const { return refusal.isEmpty(); }
+};
+
 // Every operation follows the retry rule through `ui`. Reads throw RetryCancelled when the
 // user cancels; writes return false then and leave nothing half-done.
 class EntryTemplates {
@@ -52,6 +60,12 @@ public:
     void loadLists(const QString& type);
     std::vector<TemplateListLine> list(TemplateSide side);
     void setList(TemplateSide side, const std::vector<TemplateListLine>& lines);
+
+    // The type entered in the window's key: its name, or string 3198 "Tipo de comprobante
+    // inexistente". An account entered in a list: its name, or string 3180 (not in the
+    // chart) or 3192 (a grouping account). Both throw RetryCancelled.
+    TemplateCodeCheck checkType(const QString& type);
+    TemplateCodeCheck checkAccount(const QString& account);
 
     // Stores the lists as the type's template in one transaction: in modify mode the old
     // lines go first; then the debit lines whose trimmed account is not blank (DH 0), then
