@@ -8,6 +8,7 @@
 #include "ui/accounts/account_tree_dialog.h"
 #include "ui/templates/entry_templates_window.h"
 #include "ui/templates/template_list_view.h"
+#include "ui/templates/templates_windows.h"
 #include "ui/widgets/lookup_dialog.h"
 
 #include <QAction>
@@ -159,6 +160,9 @@ TEST_F(TemplatesWindowTest, ANewTemplateIsTypedInBothListsAndStoredDebitFirst) {
     EXPECT_EQ(focus(), window.list(TemplateSide::Credit));
     enterAccounts({u"2101"_s, u"5101"_s}); // an account may be on both sides
     EXPECT_EQ(work("Haber"), (Lines{"2101|Proveedores", "5101|Compras", "|"}));
+    press(Qt::Key_F6);
+    EXPECT_EQ(window.sides()->currentWidget(), window.list(TemplateSide::Debit));
+    EXPECT_EQ(focus(), window.list(TemplateSide::Debit));
 
     window.confirmButton()->click();
     EXPECT_EQ(stored(), (Lines{"FC|5101|0", "FC|1102|0", "FC|2101|1", "FC|5101|1"}));
@@ -326,6 +330,22 @@ TEST_F(TemplatesWindowTest, F1AndTheCellButtonOpenTheLookups) {
     }
     EXPECT_EQ(shown(TemplateSide::Debit), (Lines{"1102|Banco", "1101|Caja", "|"}));
     EXPECT_EQ(texts.dialogResult, u"1101"_s);
+}
+
+TEST(TemplatesWindowRegistry, OpensOnlyWithTheExerciseAndTheScratchDatabase) {
+    test::TempDir dir;
+    ScriptedInteraction ui;
+    WindowRegistry windows;
+    ExerciseContext context(AppPaths(QString::fromStdString(dir.path().string())));
+    registerEntryTemplateWindows(windows, context, ui);
+    context.setExercise(chartIn(dir));
+    EXPECT_EQ(windows.create(u"entryTemplates"_s, nullptr), nullptr);
+    context.setScratch(scratchIn(dir));
+    std::unique_ptr<QWidget> created(windows.create(u"entryTemplates"_s, nullptr));
+    ASSERT_TRUE(qobject_cast<EntryTemplatesWindow*>(created.get()));
+    EXPECT_EQ(created->objectName(), u"frmActuModelosDeAsientos"_s);
+    EXPECT_EQ(created->windowTitle(), u"Modelos Prediseñados"_s);
+    EXPECT_EQ(rowsOf(*context.scratch(), "SELECT Cuenta, Nombre FROM Haber"), Lines{"|"});
 }
 
 // A picture of the window with a stored template, for a person to look at.
