@@ -55,7 +55,6 @@ public:
     TemplateListView(EntryTemplates& templates, TemplateSide side, Interaction& ui,
                      QWidget* parent = nullptr);
 
-    TemplateSide side() const { return m_side; }
     TemplateListModel* lines() const { return m_model; }
     // The account tree: the chosen code, or "".
     void setAccountPicker(std::function<QString()> pick) { m_pick = std::move(pick); }
