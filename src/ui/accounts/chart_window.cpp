@@ -3,27 +3,15 @@
 #include "ui/accounts/chart_window.h"
 
 #include "ui/accounts/account_tree_dialog.h"
-#include "ui/accounts/refusal.h"
 #include "ui/widgets/account_field.h"
+#include "ui/widgets/field_helpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace zorv::ui {
 
 namespace {
-
-MaintenanceLayout chartLayout() {
-    MaintenanceLayout layout;
-    layout.objectName = QStringLiteral("frmActuPlanDeCuentas");
-    layout.caption = QStringLiteral("Plan de Cuentas");
-    layout.keyLabel = QStringLiteral("Código de C&uenta:");
-    layout.keyMaxLength = ChartOfAccounts::kCodeSize;
-    layout.deleteText = QStringLiteral("Eliminar cuenta");
-    layout.deleteQuestion = QStringLiteral("¿ Desea eliminar la cuenta contable ?");
-    return layout;
-}
 
 QComboBox* listOf(const QStringList& entries, const char* name, QWidget* parent) {
     auto* list = new QComboBox(parent);
@@ -35,7 +23,13 @@ QComboBox* listOf(const QStringList& entries, const char* name, QWidget* parent)
 } // namespace
 
 ChartWindow::ChartWindow(jet::Database& db, Interaction& ui, PickerTexts* texts, QWidget* parent)
-    : MaintenanceWindow(chartLayout(), ui, parent)
+    : MaintenanceWindow({.objectName = QStringLiteral("frmActuPlanDeCuentas"),
+                         .caption = QStringLiteral("Plan de Cuentas"),
+                         .keyLabel = QStringLiteral("Código de C&uenta:"),
+                         .keyMaxLength = ChartOfAccounts::kCodeSize,
+                         .deleteText = QStringLiteral("Eliminar cuenta"),
+                         .deleteQuestion = QStringLiteral("¿ Desea eliminar la cuenta contable ?")},
+                        ui, parent)
     , m_chart(db, ui) {
     buildFields(texts);
     keyField()->setLookup([this, texts] { return runAccountLookup(m_chart, this, texts); });
@@ -46,7 +40,7 @@ void ChartWindow::buildFields(PickerTexts* texts) {
     m_name = new QLineEdit(form());
     m_name->setObjectName(QStringLiteral("txtNombre"));
     m_name->setMaxLength(ChartOfAccounts::kNameSize);
-    m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QString(34, u'n')));
+    widenFor(m_name, 34);
     m_kind = listOf(accountKindNames(), "cboTipo", form());
     m_grouping = listOf({QStringLiteral("No"), QStringLiteral("Sí")}, "cboAgrupadora", form());
     m_parent = new AccountField(m_chart, texts, form());
@@ -98,15 +92,9 @@ Account ChartWindow::record() const {
 }
 
 bool ChartWindow::loadRecord(const QString& code) {
-    try {
-        const auto account = m_chart.find(code);
-        if (account) showRecord(*account);
-        return account.has_value();
-    } catch (const RetryCancelled&) {
-        // The user gave up: back to the key once the pattern has finished with it.
-        QTimer::singleShot(0, this, &ChartWindow::resetForm);
-        return false;
-    }
+    const auto account = m_chart.find(code);
+    if (account) showRecord(*account);
+    return account.has_value();
 }
 
 void ChartWindow::clearRecord() {
@@ -131,23 +119,14 @@ QWidget* ChartWindow::fieldOf(ChartField field) const {
     return m_name;
 }
 
-void ChartWindow::refuse(const AccountResult& result) {
-    showRefusal(ui(), result, fieldOf(result.field));
-}
-
 MaintenanceWindow::SaveOutcome ChartWindow::saveRecord() {
-    const AccountResult result =
-        m_chart.save(record(), mode() == Mode::Adding ? SaveMode::Add : SaveMode::Modify);
-    if (result.ok()) return SaveOutcome::Saved;
-    if (result.status == MaintenanceStatus::Blank) return SaveOutcome::Cleared;
-    refuse(result);
-    return SaveOutcome::Refused;
+    const AccountResult result = m_chart.save(record(), saveMode());
+    return saveOutcome(result, fieldOf(result.field));
 }
 
 bool ChartWindow::deleteRecord() {
     const AccountResult result = m_chart.remove(key(), Confirmation::Given);
-    refuse(result);
-    return result.ok();
+    return deleteOutcome(result, fieldOf(result.field));
 }
 
 QWidget* ChartWindow::firstInput() const {

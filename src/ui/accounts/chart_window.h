@@ -41,9 +41,8 @@ private:
     void groupingChosen(int index);
     void showRecord(const Account& account);
     Account record() const;
+    // The field a refusal puts the focus back in.
     QWidget* fieldOf(ChartField field) const;
-    // Shows a refusal and puts the focus back in its field.
-    void refuse(const AccountResult& result);
 
     ChartOfAccounts m_chart;
     QLineEdit* m_name = nullptr;

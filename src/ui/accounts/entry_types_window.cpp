@@ -2,7 +2,7 @@
 // the next, as the kind last chosen or loaded), and the two design buttons.
 #include "ui/accounts/entry_types_window.h"
 
-#include "ui/accounts/refusal.h"
+#include "ui/widgets/field_helpers.h"
 #include "ui/widgets/lookup_dialog.h"
 
 #include <QButtonGroup>
@@ -15,21 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorv::ui {
 
 namespace {
-
-MaintenanceLayout typesLayout() {
-    MaintenanceLayout layout;
-    layout.objectName = QStringLiteral("frmActuTiposDeComprobante");
-    layout.caption = QStringLiteral("Tipos de Asiento");
-    layout.keyLabel = QStringLiteral("&Código:");
-    layout.keyMaxLength = EntryTypes::kCodeSize;
-    return layout;
-}
 
 const QString kOptionTexts[] = {
     QStringLiteral("Agrupados de Compras ( Toma cuentas de  FC - NCC - NDC )"),
@@ -44,7 +34,11 @@ const QString kOptionTexts[] = {
 
 EntryTypesWindow::EntryTypesWindow(jet::Database& db, Interaction& ui, PickerTexts* texts,
                                    QWidget* parent)
-    : MaintenanceWindow(typesLayout(), ui, parent)
+    : MaintenanceWindow({.objectName = QStringLiteral("frmActuTiposDeComprobante"),
+                         .caption = QStringLiteral("Tipos de Asiento"),
+                         .keyLabel = QStringLiteral("&Código:"),
+                         .keyMaxLength = EntryTypes::kCodeSize},
+                        ui, parent)
     , m_types(db, ui) {
     buildFields(texts);
     keyField()->setLookup([this, texts] { return lookUp(&EntryTypes::typeRows, texts); });
@@ -55,7 +49,7 @@ void EntryTypesWindow::buildFields(PickerTexts* texts) {
     m_name = new QLineEdit(form());
     m_name->setObjectName(QStringLiteral("txtDescripcion"));
     m_name->setMaxLength(EntryTypes::kNameSize);
-    m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QString(22, u'n')));
+    widenFor(m_name, 22);
     m_grouping = new QCheckBox(QStringLiteral("&Agrupador"), form());
     m_grouping->setObjectName(QStringLiteral("chkAgrupador"));
     m_source = new CodeField(form(), EntryTypes::kCodeSize);
@@ -127,13 +121,7 @@ QString EntryTypesWindow::lookUp(LookupRows (EntryTypes::*rows)(), PickerTexts* 
 }
 
 bool EntryTypesWindow::loadRecord(const QString& code) {
-    std::optional<EntryType> type;
-    try {
-        type = m_types.find(code);
-    } catch (const RetryCancelled&) {
-        QTimer::singleShot(0, this, &EntryTypesWindow::resetForm);
-        return false;
-    }
+    const std::optional<EntryType> type = m_types.find(code);
     if (!type) return false;
     m_name->setText(type->name);
     m_grouping->setChecked(type->grouping);
@@ -154,21 +142,15 @@ void EntryTypesWindow::clearRecord() {
 MaintenanceWindow::SaveOutcome EntryTypesWindow::saveRecord() {
     const EntryType type{key(), m_name->text(), m_grouping->isChecked(), chosenKind(),
                          m_source->text()};
-    const EntryTypeResult result =
-        m_types.save(type, mode() == Mode::Adding ? SaveMode::Add : SaveMode::Modify);
-    if (result.ok()) return SaveOutcome::Saved;
-    if (result.status == MaintenanceStatus::Blank) return SaveOutcome::Cleared;
+    const EntryTypeResult result = m_types.save(type, saveMode());
     QWidget* field = m_name;
     if (result.field == EntryTypeField::SourceCode) field = m_source;
     if (result.field == EntryTypeField::Code) field = keyField();
-    showRefusal(ui(), result, field);
-    return SaveOutcome::Refused;
+    return saveOutcome(result, field);
 }
 
 bool EntryTypesWindow::deleteRecord() {
-    const EntryTypeResult result = m_types.remove(key());
-    showRefusal(ui(), result, nullptr);
-    return result.ok();
+    return deleteOutcome(m_types.remove(key()));
 }
 
 QWidget* EntryTypesWindow::firstInput() const {

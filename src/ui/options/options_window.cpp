@@ -2,7 +2,9 @@
 // options service.
 #include "ui/options/options_window.h"
 
+#include "core/accounts/chart_of_accounts.h"
 #include "core/common/field_rules.h"
+#include "ui/accounts/account_tree_dialog.h"
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/field_helpers.h"
@@ -58,6 +60,7 @@ QWidget* pageOf(std::initializer_list<QWidget*> frames) {
 OptionsWindow::OptionsWindow(OptionsWindowServices services, QWidget* parent)
     : QDialog(parent)
     , m_service(services.exercise, services.ui)
+    , m_exercise(services.exercise)
     , m_ui(services.ui)
     , m_databasePath(services.databasePath)
     , m_pickAccount(std::move(services.pickAccount))
@@ -104,8 +107,7 @@ QWidget* OptionsWindow::buildGeneralPage() {
     auto* company = new QGroupBox(QStringLiteral("Datos de la Empresa"));
     m_cuit = textField(company, QStringLiteral("mskCUIT"), 13);
     m_cuit->setInputMask(QStringLiteral("00-00000000-0"));
-    m_cuit->setFixedWidth(
-        m_cuit->fontMetrics().horizontalAdvance(QStringLiteral("00-00000000-00")) + 14);
+    fitWidthTo(m_cuit, QStringLiteral("00-00000000-00"));
     m_address = textField(company, QStringLiteral("txtDomicilio"), 100);
     m_locality = textField(company, QStringLiteral("txtLocalidad"), 100);
     m_province = new CodeField(company, 2);
@@ -144,8 +146,7 @@ CodeField* OptionsWindow::accountField(const QString& name) {
 QWidget* OptionsWindow::buildMorePage() {
     auto* frame = new QGroupBox;
     m_openingEntry = textField(frame, QStringLiteral("txtAsiAper"), 8);
-    m_openingEntry->setFixedWidth(
-        m_openingEntry->fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 14);
+    fitWidthTo(m_openingEntry, QStringLiteral("000000000"));
     m_openingEntry->installEventFilter(this);
     m_retainedEarnings = accountField(QStringLiteral("txtCuentaAper"));
     m_rei = accountField(QStringLiteral("txtREI"));
@@ -339,7 +340,8 @@ void OptionsWindow::checkProvince() {
 QString OptionsWindow::lookupAccount() {
     if (m_texts) m_texts->dialogResult.clear();
     if (m_pickAccount) return m_pickAccount(this);
-    return runLookup(m_service.accountRows(), m_ui, this, m_texts);
+    ChartOfAccounts chart(m_exercise, m_ui);
+    return runAccountLookup(chart, this, m_texts);
 }
 
 void OptionsWindow::showEvent(QShowEvent* event) {

@@ -30,8 +30,8 @@ struct OptionsWindowServices {
     jet::Database& exercise;
     Interaction& ui;
     QString databasePath; // shown in "Base de datos"
-    // The account lookup of F1 in the account fields; when empty, the generic lookup
-    // over the chart is offered instead.
+    // The account lookup of F1 in the account fields; when empty, the account tree
+    // (frmBuscarPlanDeCuentas) over the chart of `exercise`.
     AccountPicker pickAccount;
     PickerTexts* pickerTexts = nullptr;
 };
@@ -84,6 +84,7 @@ private:
     QWidget* fieldOf(OptionsField field) const;
 
     OptionsService m_service;
+    jet::Database& m_exercise;
     Interaction& m_ui;
     QString m_databasePath;
     AccountPicker m_pickAccount;

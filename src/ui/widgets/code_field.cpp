@@ -20,6 +20,8 @@ CodeField::CodeField(QWidget* parent, int maxLength)
     , m_name(new QLabel(this)) {
     setProperty(kOwnEnterProperty, true);
     setProperty(kCompositeFieldProperty, true);
+    // The field takes the focus as its line edit does, so QWidget::setTabOrder places it.
+    setFocusPolicy(m_edit->focusPolicy());
     setFocusProxy(m_edit);
 
     if (maxLength > 0) {

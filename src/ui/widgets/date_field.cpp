@@ -30,11 +30,12 @@ DateField::DateField(Interaction& ui, QWidget* parent)
     , m_button(new QToolButton(this)) {
     setProperty(kOwnEnterProperty, true);
     setProperty(kCompositeFieldProperty, true);
+    // The field takes the focus as its line edit does, so QWidget::setTabOrder places it.
+    setFocusPolicy(m_edit->focusPolicy());
     setFocusProxy(m_edit);
 
     m_edit->setInputMask(QStringLiteral("00/00/0000"));
-    m_edit->setFixedWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
-                          14);
+    fitWidthTo(m_edit, QStringLiteral("00/00/00000"));
     m_button->setIcon(icon(QStringLiteral("calendar")));
     m_button->setToolTip(QStringLiteral("Calendario"));
     m_button->setFocusPolicy(Qt::NoFocus);

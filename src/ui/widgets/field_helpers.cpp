@@ -161,6 +161,15 @@ void selectOnEntryAll(QWidget* window) {
         if (!insideComposite(field, window)) selectOnEntry(field); // composites do their own
 }
 
+void fitWidthTo(QLineEdit* field, const QString& sample) {
+    // The frame and the text margins of a line edit take about 14 pixels.
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(sample) + 14);
+}
+
+void widenFor(QLineEdit* field, int characters) {
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(characters, u'n')) + 14);
+}
+
 void enterMovesOn(QWidget* field) {
     field->installEventFilter(new FieldKeysFilter(field, false));
 }

@@ -12,6 +12,7 @@
 #include "core/common/grid_appearance.h"
 
 #include <QList>
+#include <QString>
 
 class QAbstractItemView;
 class QLineEdit;
@@ -30,6 +31,12 @@ inline constexpr const char* kCompositeFieldProperty = "zorvCompositeField";
 void selectOnEntry(QLineEdit* field);
 // selectOnEntry for every line edit inside `window` (spin boxes and combo boxes included).
 void selectOnEntryAll(QWidget* window);
+
+// Sizes `field` to show `sample` (its widest text, such as "00/00/0000") and its frame, and
+// no more: for masked and short fields.
+void fitWidthTo(QLineEdit* field, const QString& sample);
+// Gives `field` room for at least `characters` characters of ordinary text.
+void widenFor(QLineEdit* field, int characters);
 
 // Enter (Return or the keypad's Enter) in `field` moves the focus to the next field, as
 // Tab does (see moveFocusNext). The key is consumed.

@@ -2,6 +2,7 @@
 #include "ui/widgets/maintenance_window.h"
 
 #include "core/common/field_rules.h"
+#include "core/common/retry.h"
 #include "ui/shell/icons.h"
 #include "ui/widgets/field_helpers.h"
 #include "ui/widgets/standard_buttons.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorv::ui {
@@ -171,7 +173,15 @@ void MaintenanceWindow::addRow(const QString& label, QWidget* field) {
 
 void MaintenanceWindow::enterKey() {
     if (key().trimmed().isEmpty() || m_key->lookupOpen()) return;
-    if (loadRecord(key())) {
+    bool found = false;
+    try {
+        found = loadRecord(key());
+    } catch (const RetryCancelled&) {
+        // The user gave up: back to the key once the key field has finished leaving.
+        QTimer::singleShot(0, this, &MaintenanceWindow::resetForm);
+        return;
+    }
+    if (found) {
         enableInputs(m_form, false);
         showBars(false, true);
         setMode(Mode::Modifying);

@@ -11,15 +11,19 @@
 // the five record hooks below. It holds no SQL: the hooks call the area's service.
 #pragma once
 
+#include "core/accounts/maintenance_result.h"
 #include "core/common/interaction.h"
+#include "core/common/save_mode.h"
 #include "ui/widgets/code_field.h"
+#include "ui/widgets/refusal.h"
 
+// Windows built on the pattern use its buttons and its form area.
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 class QFormLayout;
 class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 namespace zorv::ui {
 
@@ -81,7 +85,8 @@ protected:
         Refused, // the hook told the user and put the focus on the field; nothing changes
     };
 
-    // Shows the record of `key` in the fields; false when there is none.
+    // Shows the record of `key` in the fields; false when there is none. Throwing
+    // RetryCancelled (the user gave up at the retry question) sends the form back to the key.
     virtual bool loadRecord(const QString& key) = 0;
     // Blanks the fields for a new record (the key stays).
     virtual void clearRecord() = 0;
@@ -105,6 +110,26 @@ protected:
     QWidget* form() const { return m_form; }
     Interaction& ui() const { return m_ui; }
     const MaintenanceLayout& layoutInfo() const { return m_layout; }
+    // How a service saves the record shown: Add in add mode, otherwise Modify.
+    SaveMode saveMode() const { return m_mode == Mode::Adding ? SaveMode::Add : SaveMode::Modify; }
+
+    // What a service's answer to a save means for the form: done is Saved, a blank key
+    // Cleared; anything else is Refused, after a refusal's message and the focus put in
+    // `field` (a declined or cancelled save says nothing more).
+    template <typename Field>
+    SaveOutcome saveOutcome(const MaintenanceResult<Field>& result, QWidget* field) {
+        if (result.ok()) return SaveOutcome::Saved;
+        if (result.status == MaintenanceStatus::Blank) return SaveOutcome::Cleared;
+        showRefusal(m_ui, result, field);
+        return SaveOutcome::Refused;
+    }
+    // What a service's answer to a delete means: true when done; a refusal is told and,
+    // when `field` is given, the focus put there.
+    template <typename Field>
+    bool deleteOutcome(const MaintenanceResult<Field>& result, QWidget* field = nullptr) {
+        showRefusal(m_ui, result, field);
+        return result.ok();
+    }
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

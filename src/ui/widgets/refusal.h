@@ -1,5 +1,5 @@
-// How the accounts windows answer a service's refusal: its message with its icon, then the
-// focus in the field the user must correct.
+// How a window answers a service's refusal: its message with its icon, then the focus in
+// the field the user must correct.
 #pragma once
 
 #include "core/accounts/maintenance_result.h"
