@@ -114,14 +114,10 @@ void EntryTemplatesWindow::keyLeft() {
     m_debit->setCurrentIndex(m_debit->lines()->index(0, kTemplateAccountColumn));
 }
 
+// A retry question answered Cancel reaches the pattern, which goes back to the key.
 bool EntryTemplatesWindow::loadRecord(const QString&) {
-    try {
-        if (!m_templates.hasTemplate(code())) return false;
-        m_templates.loadLists(code());
-    } catch (const RetryCancelled&) {
-        QTimer::singleShot(0, this, &EntryTemplatesWindow::resetForm);
-        return false;
-    }
+    if (!m_templates.hasTemplate(code())) return false;
+    m_templates.loadLists(code());
     m_debit->reload();
     m_credit->reload();
     return true;
