@@ -118,10 +118,11 @@ bool Report::runLayout(LayoutSink& sink, bool continuous, QString* error) {
     try {
         QStringList* warnings = &m_warnings;
         LayoutOptions options{continuous, continuous ? 1 : 0, false};
-        if (!continuous && m_layout->needsPageCount()) {
+        // A continuous layout is one page unless its sections break it; count it then too.
+        if (m_layout->needsPageCount() && (!continuous || m_layout->forcesPageBreaks())) {
             PageCounter counter;
             m_source->start(m_layout->recordOrder(), m_request.selectionFormula, warnings);
-            options.totalPages = m_layout->run(*m_source, counter, {false, 0, true});
+            options.totalPages = m_layout->run(*m_source, counter, {continuous, 0, true});
             warnings = nullptr; // already reported by the counting pass
         }
         m_source->start(m_layout->recordOrder(), m_request.selectionFormula, warnings);

@@ -117,6 +117,12 @@ bool ReportLayout::needsPageCount() const {
     return false;
 }
 
+bool ReportLayout::forcesPageBreaks() const {
+    return std::any_of(m_report.sections.begin(), m_report.sections.end(), [](const Section& s) {
+        return s.visible && (s.newPageBefore || s.newPageAfter);
+    });
+}
+
 std::vector<SortSpec> ReportLayout::recordOrder() const {
     std::vector<SortSpec> order;
     for (const GroupSpec& g : m_report.groups)

@@ -33,6 +33,9 @@ public:
 
     // True when some item prints the page count, so it must be known before printing.
     bool needsPageCount() const;
+    // True when a shown section starts a new page before or after itself, so even a
+    // continuous layout can have more than one page.
+    bool forcesPageBreaks() const;
     // The record order: group fields first, then the template's sort fields.
     std::vector<SortSpec> recordOrder() const;
 
