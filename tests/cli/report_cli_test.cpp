@@ -1,6 +1,6 @@
-// zorv-cli report mayor end to end: an exercise in a program directory with the ledger
-// templates, rendered to each format and read back (pdftotext for the PDF), with the
-// period, the account range and the print options, and the refusals.
+// zorv-cli report mayor and report plan end to end: exercises in a program directory with
+// the report templates, rendered to each format and read back (pdftotext for the PDF),
+// with the period, the account range and the print options, and the refusals.
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/sql_script.h"
@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -130,6 +131,65 @@ TEST_F(ReportCli, RefusesWhatItCannotDo) {
     EXPECT_NE(badDate.err.find("La fecha es incorrecta"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.pdf")));
     EXPECT_EQ(cli("report balance").status, 2);
+}
+
+// The chart listing of a 50-account chart (exercise Estudio) in the same program directory.
+class ChartListingCli : public ReportCli {
+protected:
+    void SetUp() override {
+        ReportCli::SetUp();
+        ASSERT_EQ(cli("template '" + dir.file("Archivos/Estudio.mdb") + "'").status, 0);
+        auto db = jet::Database::open(dir.file("Archivos/Estudio.mdb"),
+                                      {.password = jet::kDefaultDatabasePassword});
+        for (const auto& s :
+             zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/chart_listing/seed.sql"))
+            db->execute(s.sql);
+    }
+    CliRun plan(const std::string& format, const std::string& file,
+                const std::string& options = {}) {
+        return cli("report plan --exercise Estudio --home '" + dir.path().string() + "' --format " +
+                   format + " --out '" + dir.file(file) + "' " + options);
+    }
+};
+
+TEST_F(ChartListingCli, PrintsTheTreeWithAPagePerGroupingAccount) {
+    const CliRun run = plan("pdf", "plan.pdf");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string text = pdfText("plan.pdf");
+    // 19 grouping accounts: a page each.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 19) << text;
+    for (const char* expected :
+         {"Estudio", "PLAN DE CUENTAS CONTABLES", "Hoja 1 de 19", "1 ACTIVO", "Agrupadora",
+          "110103 Banco Nación cta. cte.", "Imputable", "5301 Fletes y acarreos",
+          "Plan de Cuentas Contables - Hoja 19 de 19"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// Codes compare as text: 110402 lies between 1104 and 110499, 110501 does not.
+TEST_F(ChartListingCli, IndentsEachLevelInTheTextExport) {
+    const CliRun run = plan("txt", "plan.txt", "--cuenta-desde 1103 --cuenta-hasta 110499");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = zorv::test::readFile(dir.file("plan.txt"));
+    for (const char* line : {"1103  Créditos por ventas\t\tAgrupadora\n",
+                             "\n       110301  Deudores por ventas\t1103\tImputable\n",
+                             "\n1104  Otros créditos\t\tAgrupadora\n",
+                             "\n       110402  Anticipos de Ganancias\t1104\tImputable\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    EXPECT_NE(written.find("Hoja 2 de 2"), std::string::npos) << written;
+    EXPECT_EQ(written.find("110501"), std::string::npos) << written;
+}
+
+TEST_F(ChartListingCli, AFromCodeAloneFindsNoAccounts) {
+    const CliRun run = plan("pdf", "vacio.pdf", "--cuenta-desde 1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("No hay cuentas"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("vacio.pdf")));
+    const CliRun upTo = plan("txt", "hasta.txt", "--cuenta-hasta 110101");
+    ASSERT_EQ(upTo.status, 0) << upTo.err;
+    const std::string written = zorv::test::readFile(dir.file("hasta.txt"));
+    EXPECT_NE(written.find("110101  Caja"), std::string::npos) << written;
+    EXPECT_EQ(written.find("110102"), std::string::npos) << written;
 }
 
 } // namespace

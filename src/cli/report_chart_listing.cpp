@@ -1,0 +1,38 @@
+// `zorv-cli report plan`: the chart-of-accounts listing without a window. Builds the
+// listing's work table and renders PlanCuentas.Rpt of the program directory.
+#include "cli/report_run.h"
+#include "core/reports/chart_listing.h"
+
+#include <ostream>
+
+namespace zorv::cli {
+
+namespace {
+
+int runChartListing(const ChartListingRange& range, const ReportOptions& common,
+                    std::ostream& err) {
+    ReportSession session(common, err);
+    // "No hay cuentas" reaches the error stream through the session's interaction.
+    if (ChartListing(session.exercise(), session.scratch(), session.ui())
+            .build(range, session.progress()) != ChartListingOutcome::Built)
+        return kExitFailure;
+    const ExerciseContext& context = session.context();
+    return session.render(context.paths().programDirectory() + u'/' + chartListingTemplate(),
+                          chartListingFormulas(context.exerciseName()));
+}
+
+} // namespace
+
+int runChartListingReport(const std::vector<std::string>& args, std::ostream& err) {
+    ChartListingRange range;
+    ReportOptions common;
+    const ReportArgParsers own{{}, [&range](const std::string& name, const QString& value) {
+                                   return assignOption({{"--cuenta-desde", &range.fromAccount},
+                                                        {"--cuenta-hasta", &range.toAccount}},
+                                                       name, value);
+                               }};
+    if (!parseReportArgs(args, common, own, err)) return kExitFailure;
+    return runReportBody([&] { return runChartListing(range, common, err); }, err);
+}
+
+} // namespace zorv::cli
