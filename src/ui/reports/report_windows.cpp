@@ -1,6 +1,7 @@
 // The factories of the report windows and the one viewer they share.
 #include "ui/reports/report_windows.h"
 
+#include "ui/reports/chart_listing_window.h"
 #include "ui/reports/ledger_window.h"
 
 #include <QMdiArea>
@@ -73,6 +74,12 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
     };
     registry.add(QStringLiteral("ledger"), ledgerFactory(false));
     registry.add(QStringLiteral("groupedEntriesLedger"), ledgerFactory(true));
+    // The chart listing is modal (the menu says so): a new window each time.
+    registry.add(QStringLiteral("chartListing"),
+                 [&context, &ui, viewer](QWidget* parent) -> QWidget* {
+                     if (!context.exercise() || !context.scratch()) return nullptr;
+                     return new ChartListingWindow(context, ui, viewer->get(parent), parent);
+                 });
 }
 
 } // namespace zorv::ui

@@ -1,5 +1,6 @@
 // Plugs the report windows into the main window: "ledger" and "groupedEntriesLedger" open
-// the ledger window (frmInfMayor) in its two modes; every report shares one viewer (CR10).
+// the ledger window (frmInfMayor) in its two modes, "chartListing" the chart listing
+// (frmInfPlanDeCuentasGlobal); every report shares one viewer (CR10).
 #pragma once
 
 #include "core/common/interaction.h"

@@ -1,0 +1,97 @@
+// The chart listing window: two account codes, their Enter check, and the run that builds
+// Informe and previews it.
+#include "ui/reports/chart_listing_window.h"
+
+#include "core/accounts/chart_of_accounts.h"
+#include "core/exercise/exercise_context.h"
+#include "core/reports/chart_listing.h"
+#include "ui/report/report_preview.h"
+#include "ui/widgets/account_field.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zorv::ui {
+
+namespace {
+
+// The pause between building the table and opening the viewer, events still served.
+constexpr int kSettleMilliseconds = 1000;
+
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(kSettleMilliseconds, &loop, &QEventLoop::quit);
+    // Keys and clicks wait: the window must not close under its own run.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+ChartListingWindow::ChartListingWindow(ExerciseContext& context, Interaction& ui,
+                                       ReportViewer& viewer, QWidget* parent)
+    : ReportParameterWindow(
+          {QStringLiteral("frmInfPlanDeCuentasGlobal"), QStringLiteral("Plan de Cuentas")}, ui,
+          parent)
+    , m_context(context)
+    , m_viewer(viewer)
+    , m_chart(std::make_unique<ChartOfAccounts>(*context.exercise(), ui)) {
+    auto* form = new QFormLayout;
+    m_fromAccount = addCodeField();
+    m_toAccount = addCodeField();
+    for (auto [caption, field] : {std::pair{QStringLiteral("Desde &Cuenta:"), m_fromAccount},
+                                  std::pair{QStringLiteral("Hasta C&uenta:"), m_toAccount}}) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field->lineEdit());
+        form->addRow(label, field);
+    }
+    body()->addLayout(form);
+    // The listing reads no entries: the grouping filter has nothing to choose.
+    groupingCheck()->hide();
+    m_fromAccount->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+ChartListingWindow::~ChartListingWindow() = default;
+
+AccountField* ChartListingWindow::addCodeField() {
+    auto* field = new AccountField(*m_chart, &m_context.pickerTexts(), this);
+    field->setNameVisible(false);
+    field->setLeaveCheck([] {}); // only Enter checks the code
+    field->setEnterCheck([this, field] { return checkCode(field); });
+    return field;
+}
+
+bool ChartListingWindow::checkCode(AccountField* field) {
+    const QString code = field->text().trimmed();
+    if (code.isEmpty()) return true;
+    try {
+        if (m_chart->find(code)) return true;
+    } catch (const RetryCancelled&) {
+        return false;
+    }
+    ui().message(unknownAccountMessage(), Icon::Warning);
+    field->setText({});
+    field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void ChartListingWindow::buildReport() {
+    ChartListing listing(*m_context.exercise(), *m_context.scratch(), ui());
+    const ChartListingRange range{m_fromAccount->text(), m_toAccount->text()};
+    if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
+    ui().setBusy(false);
+    settle();
+    ReportPreview preview;
+    preview.title = chartListingTitle();
+    preview.templatePath =
+        templatePathIn(m_context.paths().programDirectory(), chartListingTemplate());
+    preview.scratchPath = m_context.scratchPath();
+    preview.formulas = chartListingFormulas(m_context.exerciseName());
+    showReportPreview(m_viewer, preview);
+}
+
+} // namespace zorv::ui
