@@ -1,12 +1,16 @@
-// report_bench: renders a work table of 100 000 and of 1 000 000 rows to PDF with the
-// sample ledger template, to show that the time grows with the rows and that the memory
-// does not (the table is read with a cursor, pages are painted as they are laid out).
+// report_bench: renders a work table of 100 000 and of 1 000 000 rows to PDF and to the
+// Excel 97 workbook with the sample ledger template, to show that the time grows with the
+// rows and that the memory does not (the table is read with a cursor, pages are painted as
+// they are laid out). Each render runs in a child process of its own, so that its peak
+// memory is its own.
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,16 +56,18 @@ void fillTable(const std::string& path, int rows) {
 }
 
 struct Figures {
+    const char* format;
     int rows;
     double seconds;
     double fileMiB;
     double peakMiB;
 };
 
-Figures renderOnce(const std::string& work, const std::string& templatePath, int rows) {
+Figures renderOnce(const std::string& work, const std::string& templatePath, int rows,
+                   bool workbook) {
     const std::string db = work + "/Temporal_" + std::to_string(rows) + ".mdb";
-    const std::string pdf = work + "/Muestra_" + std::to_string(rows) + ".pdf";
-    if (!std::filesystem::exists(db)) fillTable(db, rows);
+    const std::string out =
+        work + "/Muestra_" + std::to_string(rows) + (workbook ? ".xls" : ".pdf");
     zorv::report::ReportRequest request;
     request.templatePath = QString::fromStdString(templatePath);
     request.databasePath = QString::fromStdString(db);
@@ -71,13 +77,42 @@ Figures renderOnce(const std::string& work, const std::string& templatePath, int
     const auto start = std::chrono::steady_clock::now();
     zorv::report::Report report(request);
     QString error;
-    if (!report.open(&error) || !report.writePdf(QString::fromStdString(pdf), &error)) {
+    const QString path = QString::fromStdString(out);
+    const bool written =
+        report.open(&error) &&
+        (workbook ? report.exportTo(zorv::report::ExportFormat::Excel97, path, &error)
+                  : report.writePdf(path, &error));
+    if (!written) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         std::exit(1);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double fileMiB = double(std::filesystem::file_size(pdf)) / (1024.0 * 1024.0);
-    return {rows, elapsed.count(), fileMiB, peakRssMiB()};
+    const double fileMiB = double(std::filesystem::file_size(out)) / (1024.0 * 1024.0);
+    return {workbook ? "xls97" : "pdf", rows, elapsed.count(), fileMiB, peakRssMiB()};
+}
+
+// Renders in a child process and hands the figures back through a pipe.
+Figures renderInChild(const std::string& work, const std::string& templatePath, int rows,
+                      bool workbook) {
+    int fds[2];
+    if (pipe(fds) != 0) std::exit(1);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        static char name[] = "report_bench";
+        const auto app = zorv::report::makeHeadlessGuiApplication(name);
+        const Figures f = renderOnce(work, templatePath, rows, workbook);
+        if (write(fds[1], &f, sizeof f) != sizeof f) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Figures f{};
+    const bool got = read(fds[0], &f, sizeof f) == sizeof f;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+    return f;
 }
 
 } // namespace
@@ -95,20 +130,24 @@ int main(int argc, char** argv) {
             sizes = {std::atoi(argv[i + 1]), 10 * std::atoi(argv[i + 1])};
     }
     std::filesystem::create_directories(work);
-    static char name[] = "report_bench";
-    const auto app = zorv::report::makeHeadlessGuiApplication(name);
-    std::printf("%10s %10s %12s %10s %12s\n", "rows", "seconds", "rows/s", "PDF MiB",
-                "peak RSS MiB");
-    std::vector<Figures> all;
     for (int rows : sizes) {
-        const Figures f = renderOnce(work, templatePath, rows);
-        all.push_back(f);
-        std::printf("%10d %10.2f %12.0f %10.1f %12.1f\n", f.rows, f.seconds, f.rows / f.seconds,
-                    f.fileMiB, f.peakMiB);
+        const std::string db = work + "/Temporal_" + std::to_string(rows) + ".mdb";
+        if (!std::filesystem::exists(db)) fillTable(db, rows);
     }
-    if (all.size() == 2)
-        std::printf("time ratio %.2f for %.0fx the rows (linear: %.0f)\n",
-                    all[1].seconds / all[0].seconds, double(all[1].rows) / all[0].rows,
-                    double(all[1].rows) / all[0].rows);
+    std::printf("%8s %10s %10s %12s %10s %12s\n", "format", "rows", "seconds", "rows/s", "file MiB",
+                "peak RSS MiB");
+    for (bool workbook : {false, true}) {
+        std::vector<Figures> all;
+        for (int rows : sizes) {
+            const Figures f = renderInChild(work, templatePath, rows, workbook);
+            all.push_back(f);
+            std::printf("%8s %10d %10.2f %12.0f %10.1f %12.1f\n", f.format, f.rows, f.seconds,
+                        f.rows / f.seconds, f.fileMiB, f.peakMiB);
+        }
+        if (all.size() == 2)
+            std::printf("%8s time ratio %.2f for %.0fx the rows (linear: %.0f)\n", all[0].format,
+                        all[1].seconds / all[0].seconds, double(all[1].rows) / all[0].rows,
+                        double(all[1].rows) / all[0].rows);
+    }
     return 0;
 }

@@ -85,14 +85,22 @@ AccountColumns accountColumns(const Account& a, const PreviousBalance& p, const 
             dbl(p.haber),   dbl(p.debe - p.haber)};
 }
 
-std::map<std::string, PreviousBalance> previousBalances(jet::Database& db, const LedgerRequest& r) {
-    const std::string sql = "SELECT ai.Cuenta, Sum(ai.Unidad) As VUnidad, Sum(ai.PreUni) As "
-                            "VPreUni, Sum(ai.Debe) As VDebe, Sum(ai.Haber) As VHaber "
-                            "FROM Asientos_Items ai, Asientos a WHERE ai.Asiento = a.Asiento "
-                            "AND ai.Fecha < ? " +
-                            groupingFilter(r.groupingEntries) + "GROUP BY ai.Cuenta";
+// The sums before the period of the range's accounts (of every account when some are
+// marked: the marks, not the range, choose them then).
+std::map<std::string, PreviousBalance> previousBalances(jet::Database& db, const LedgerRequest& r,
+                                                        bool selection) {
+    std::string sql = "SELECT ai.Cuenta, Sum(ai.Unidad) As VUnidad, Sum(ai.PreUni) As "
+                      "VPreUni, Sum(ai.Debe) As VDebe, Sum(ai.Haber) As VHaber "
+                      "FROM Asientos_Items ai, Asientos a WHERE ai.Asiento = a.Asiento "
+                      "AND ai.Fecha < ? ";
+    jet::Params params{jet::Value::date(r.from)};
+    if (!selection) {
+        sql += "AND ai.Cuenta >= ? AND ai.Cuenta <= ? ";
+        params.add(text(r.fromAccount.trimmed())).add(text(r.toAccount.trimmed()));
+    }
+    sql += groupingFilter(r.groupingEntries) + "GROUP BY ai.Cuenta";
     std::map<std::string, PreviousBalance> out;
-    auto c = db.query(sql, {jet::Value::date(r.from)});
+    auto c = db.query(sql, params);
     while (c.next()) {
         PreviousBalance& p = out[accountKey(c.value(0))];
         p.found = true;
@@ -272,9 +280,10 @@ std::vector<LedgerSelectionRow> LedgerSelection::rows() const {
     std::vector<LedgerSelectionRow> out;
     auto c = m_scratch.query("SELECT Marca, Numero, Nombre FROM Mayor_CuenTmp ORDER BY Numero");
     while (c.next())
-        out.push_back({!c.value(0).isNull() && c.value(0).rawText() == "*",
-                       c.value(1).isNull() ? QString() : QString::fromStdString(c.value(1).rawText()),
-                       c.value(2).isNull() ? QString() : QString::fromStdString(c.value(2).rawText())});
+        out.push_back(
+            {!c.value(0).isNull() && c.value(0).rawText() == "*",
+             c.value(1).isNull() ? QString() : QString::fromStdString(c.value(1).rawText()),
+             c.value(2).isNull() ? QString() : QString::fromStdString(c.value(2).rawText())});
     return out;
 }
 
@@ -312,8 +321,8 @@ void LedgerReport::buildOnce(const LedgerRequest& request, Progress& progress, b
         ignoringErrors(m_scratch, sql);
     m_scratch.execute(kCreateInforme);
 
-    const auto previous = previousBalances(m_exercise, request);
     const auto marked = markedAccounts(m_scratch);
+    const auto previous = previousBalances(m_exercise, request, !marked.empty());
     const auto accounts = chosenAccounts(m_exercise, marked, request);
     jet::Cursor lines = lineCursor(m_exercise, request, !marked.empty());
     bool haveLine = lines.next();

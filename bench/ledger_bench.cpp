@@ -1,0 +1,367 @@
+// ledger_bench: the ledger's work table built by the ledger service on a generated exercise,
+// beside hand-written SQLite building the same rows in the same run, for the busiest account
+// over one quarter and for every account over a month, a quarter and the year; then the
+// work table of each period rendered to PDF with the ledger template, to show time linear in
+// the lines and memory that does not grow with them.
+#include "bench_support.h"
+#include "book_load.h"
+#include "book_source.h"
+#include "core/common/scripted_interaction.h"
+#include "core/db/exercise_schema.h"
+#include "core/reports/ledger_report.h"
+#include "jet/database.h"
+#include "jet/defaults.h"
+#include "jet/error.h"
+#include "report/headless_gui.h"
+#include "report/report_engine.h"
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kPassword = jet::kDefaultDatabasePassword;
+
+struct Period {
+    const char* name;
+    int fromMonth, toMonth; // of 2024, the generated book's year
+};
+
+double peakRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+jet::DateTime dayOf(int y, int m, int d) {
+    return jet::DateTime{bench::daysFromCivil(y, m, d), 0};
+}
+
+jet::DateTime lastDayOf(int month) {
+    return month == 12 ? dayOf(2024, 12, 31) : jet::DateTime{dayOf(2024, month + 1, 1).days - 1, 0};
+}
+
+// The exercise: the real schema, the book loaded through the layer. Loaded in a child
+// process, so that the book held in memory does not count in this process's peak.
+void loadExercise(const bench::Options& o, const std::string& path) {
+    const std::string bookFile = bench::ensureBookFile(o.generator, o.work, o.lines);
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            const bench::Book book = bench::readBook(bookFile);
+            std::filesystem::remove(path);
+            auto db = zorv::createExerciseDatabase(QString::fromStdString(path),
+                                                   QString::fromLatin1(kPassword));
+            db->execute("UPDATE Opciones SET EjerFecha1 = #1/1/2024#, EjerFecha2 = #12/31/2024#");
+            bench::loadThroughLayer(*db, book);
+            _exit(0);
+        } catch (const jet::Error& e) {
+            std::fprintf(stderr, "ledger_bench: Jet error %d: %s\n", e.number(), e.what());
+            _exit(1);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bench::fail("loading the exercise failed");
+}
+
+std::string busiestAccount(jet::Database& db) {
+    auto c = db.query("SELECT TOP 1 Cuenta FROM Asientos_Items WHERE Fecha >= #4/1/2024# "
+                      "AND Fecha < #7/1/2024# GROUP BY Cuenta ORDER BY Count(*) DESC");
+    if (!c.next()) bench::fail("empty book");
+    return c.value(0).rawText();
+}
+
+// Both sides are checked on what they left in `Informe`: account, date, entry, amounts and
+// running balance of every row, in row order.
+std::uint64_t informeChecksum(sqlite3* scratch, long* rows = nullptr) {
+    bench::Checksum sum;
+    bench::RawStatement read(scratch, "SELECT Cuenta, Fecha, Asiento, Debe, Haber, Saldo, "
+                                      "SaldoMes FROM Informe ORDER BY rowid");
+    long n = 0;
+    while (read.step()) {
+        for (int i = 0; i < 3; ++i) {
+            const auto* t = sqlite3_column_text(read.get(), i);
+            sum.addText(t ? reinterpret_cast<const char*>(t) : "");
+        }
+        for (int i = 3; i < 7; ++i)
+            sum.addInt(std::llround(sqlite3_column_double(read.get(), i) * 100));
+        ++n;
+    }
+    if (rows) *rows = n;
+    return sum.value();
+}
+
+// --- the hand-written side ---------------------------------------------------------------
+
+// Ten-thousandths rounded to cents, halves to even.
+std::int64_t roundCents(std::int64_t units) {
+    const std::int64_t q = units / 100, r = units % 100;
+    std::int64_t cents = q;
+    if (r > 50 || (r == 50 && q % 2 != 0)) ++cents;
+    if (r < -50 || (r == -50 && q % 2 != 0)) --cents;
+    return cents * 100;
+}
+
+void dayText(const char* storage, char* out, char* month) {
+    // storage "YYYY-MM-DD ..." -> "dd/mm/yy" and "mm/yy"
+    std::snprintf(out, 9, "%.2s/%.2s/%.2s", storage + 8, storage + 5, storage + 2);
+    std::snprintf(month, 6, "%.2s/%.2s", storage + 5, storage + 2);
+}
+
+struct RawPrevious {
+    std::int64_t debe = 0, haber = 0;
+    bool found = false;
+};
+
+std::uint64_t buildRaw(sqlite3* exercise, sqlite3* scratch, const std::string& fromAccount,
+                       const std::string& toAccount, const Period& p) {
+    sqlite3_exec(scratch, "DROP TABLE IF EXISTS Informe", nullptr, nullptr, nullptr);
+    // The service's table, column for column.
+    bench::rawExec(scratch,
+                   "CREATE TABLE Informe (Cuenta TEXT, Nombre TEXT, Acumulado TEXT, AcuUnidad "
+                   "REAL, AcuPreUni REAL, AcuDebe REAL, AcuHaber REAL, AcuSaldo REAL, NomUnid "
+                   "TEXT, Cheque TEXT, Unidad REAL, PreUni REAL, TotPreUni REAL, TotPreUni2 REAL, "
+                   "NomUnid2 TEXT, Promedia INTEGER, Fecha TEXT, Asiento TEXT, Comentario TEXT, "
+                   "TipoComp TEXT, Comprob TEXT, Debe REAL, Haber REAL, Saldo REAL, Mes TEXT, "
+                   "Trans TEXT, SaldoMes REAL)");
+    char from[20], to[20];
+    bench::formatStorageDate(dayOf(2024, p.fromMonth, 1).days, from);
+    bench::formatStorageDate(lastDayOf(p.toMonth).days + 1, to);
+
+    bench::RawStatement previous(
+        exercise, "SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items ai JOIN "
+                  "Asientos a ON ai.Asiento = a.Asiento WHERE ai.Cuenta >= ?1 AND ai.Cuenta <= "
+                  "?2 AND ai.Fecha < ?3 GROUP BY ai.Cuenta ORDER BY ai.Cuenta");
+    previous.bindText(1, fromAccount);
+    previous.bindText(2, toAccount);
+    previous.bindText(3, from);
+    std::vector<std::pair<std::string, RawPrevious>> before;
+    while (previous.step())
+        before.push_back({reinterpret_cast<const char*>(sqlite3_column_text(previous.get(), 0)),
+                          {sqlite3_column_int64(previous.get(), 1),
+                           sqlite3_column_int64(previous.get(), 2), true}});
+
+    bench::RawStatement accounts(exercise, "SELECT Numero, Nombre, IMPUTABLE FROM PlanCuentas "
+                                           "WHERE Numero >= ?1 AND Numero <= ?2 ORDER BY Numero");
+    accounts.bindText(1, fromAccount);
+    accounts.bindText(2, toAccount);
+    bench::RawStatement lines(
+        exercise, "SELECT ai.Cuenta, ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, a.Detalle, a.TComp, "
+                  "a.NCOMP, ai.PreUni, ai.Unidad, ai.CuenDesc FROM Asientos_Items ai JOIN Asientos "
+                  "a ON ai.Asiento = a.Asiento "
+                  "WHERE ai.Fecha >= ?3 AND ai.Fecha < ?4 AND ai.Cuenta >= ?1 AND ai.Cuenta <= "
+                  "?2 ORDER BY ai.Cuenta, ai.Fecha, ai.Asiento, ai.ID");
+    lines.bindText(1, fromAccount);
+    lines.bindText(2, toAccount);
+    lines.bindText(3, from);
+    lines.bindText(4, to);
+    bench::RawStatement insert(
+        scratch, "INSERT INTO Informe (Cuenta, Nombre, Acumulado, AcuDebe, AcuHaber, AcuSaldo, "
+                 "Fecha, Asiento, Comentario, TipoComp, Comprob, Debe, Haber, Saldo, Mes, "
+                 "SaldoMes, AcuUnidad, AcuPreUni, Cheque, Unidad, PreUni, TotPreUni, TotPreUni2) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+                 "?17, ?18, ?19, ?20, ?21, ?22, ?23)");
+    char acumulado[40];
+    std::snprintf(acumulado, sizeof acumulado, "(Acumulado hasta 01/%02d/2024)", p.fromMonth);
+
+    bench::rawExec(scratch, "BEGIN");
+    bool haveLine = lines.step();
+    std::size_t nextBefore = 0;
+    while (accounts.step()) {
+        const std::string code =
+            reinterpret_cast<const char*>(sqlite3_column_text(accounts.get(), 0));
+        const auto* name = sqlite3_column_text(accounts.get(), 1);
+        const bool postable = sqlite3_column_type(accounts.get(), 2) != SQLITE_NULL &&
+                              sqlite3_column_int(accounts.get(), 2) == 0;
+        while (nextBefore < before.size() && before[nextBefore].first < code)
+            ++nextBefore;
+        const RawPrevious prev = nextBefore < before.size() && before[nextBefore].first == code
+                                     ? before[nextBefore].second
+                                     : RawPrevious{};
+        auto bindAccount = [&] {
+            insert.bindText(1, code);
+            insert.bindText(2, name ? reinterpret_cast<const char*>(name) : "");
+            insert.bindText(3, prev.found ? acumulado : "");
+            sqlite3_bind_double(insert.get(), 4, double(prev.debe) / 10000);
+            sqlite3_bind_double(insert.get(), 5, double(prev.haber) / 10000);
+            sqlite3_bind_double(insert.get(), 6, double(prev.debe - prev.haber) / 10000);
+            // No units in the generated book: the unit columns are zeros, as on the layer side.
+            for (int i : {17, 18, 20, 21, 22, 23})
+                sqlite3_bind_double(insert.get(), i, 0);
+            insert.bindText(19, "");
+        };
+        while (haveLine &&
+               reinterpret_cast<const char*>(sqlite3_column_text(lines.get(), 0)) < code)
+            haveLine = lines.step();
+        std::int64_t saldo = prev.debe - prev.haber, saldoMes = 0;
+        char lastMonth[6] = "", fecha[9], mes[6], asiento[24], comprob[8];
+        bool any = false;
+        while (haveLine &&
+               code == reinterpret_cast<const char*>(sqlite3_column_text(lines.get(), 0))) {
+            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(lines.get(), 1));
+            dayText(date, fecha, mes);
+            if (lastMonth[0] && std::string(mes) != lastMonth) saldoMes = 0;
+            std::snprintf(lastMonth, sizeof lastMonth, "%s", mes);
+            const std::int64_t debe = roundCents(sqlite3_column_int64(lines.get(), 3));
+            const std::int64_t haber = roundCents(sqlite3_column_int64(lines.get(), 4));
+            saldo += debe - haber;
+            saldoMes += debe - haber;
+            std::snprintf(asiento, sizeof asiento, "%lld",
+                          (long long)sqlite3_column_int64(lines.get(), 2));
+            std::snprintf(comprob, sizeof comprob, "%05lld",
+                          (long long)sqlite3_column_int64(lines.get(), 7) % 100000);
+            const auto* detalle = sqlite3_column_text(lines.get(), 5);
+            const auto* tcomp = sqlite3_column_text(lines.get(), 6);
+            bindAccount();
+            insert.bindText(7, fecha);
+            insert.bindText(8, asiento);
+            insert.bindText(9, detalle ? reinterpret_cast<const char*>(detalle) : "");
+            insert.bindText(10, tcomp ? reinterpret_cast<const char*>(tcomp) : "");
+            insert.bindText(11, comprob);
+            sqlite3_bind_double(insert.get(), 12, double(debe) / 10000);
+            sqlite3_bind_double(insert.get(), 13, double(haber) / 10000);
+            sqlite3_bind_double(insert.get(), 14, double(saldo) / 10000);
+            insert.bindText(15, mes);
+            sqlite3_bind_double(insert.get(), 16, double(saldoMes) / 10000);
+            sqlite3_bind_double(insert.get(), 20, sqlite3_column_double(lines.get(), 9));
+            sqlite3_bind_double(insert.get(), 21, sqlite3_column_double(lines.get(), 8));
+            insert.step();
+            insert.reset();
+            any = true;
+            haveLine = lines.step();
+        }
+        if (!any && postable) {
+            bindAccount();
+            insert.bindText(7, "");
+            insert.bindText(8, "0");
+            for (int i : {9, 10, 11, 15})
+                insert.bindText(i, "");
+            for (int i : {12, 13, 16})
+                sqlite3_bind_double(insert.get(), i, 0);
+            sqlite3_bind_double(insert.get(), 14, double(saldo) / 10000);
+            insert.step();
+            insert.reset();
+        }
+    }
+    bench::rawExec(scratch, "COMMIT");
+    return informeChecksum(scratch);
+}
+
+// --- the layer side ----------------------------------------------------------------------
+
+std::uint64_t buildThroughService(jet::Database& exercise, jet::Database& scratch,
+                                  const std::string& fromAccount, const std::string& toAccount,
+                                  const Period& p) {
+    zorv::ScriptedInteraction ui;
+    zorv::LedgerRequest request;
+    request.from = dayOf(2024, p.fromMonth, 1);
+    request.to = lastDayOf(p.toMonth);
+    request.fromAccount = QString::fromStdString(fromAccount);
+    request.toAccount = QString::fromStdString(toAccount);
+    zorv::SilentProgress progress;
+    if (zorv::LedgerReport(exercise, scratch, ui).build(request, progress) !=
+        zorv::LedgerOutcome::Built) {
+        for (const auto& e : ui.events())
+            std::fprintf(stderr, "%s\n", e.text.toUtf8().constData());
+        bench::fail("the ledger was not built");
+    }
+    return informeChecksum(scratch.handle());
+}
+
+struct Render {
+    const char* period;
+    long rows;
+    double seconds, pdfMiB, peakMiB;
+};
+
+Render renderLedger(jet::Database& scratch, const std::string& scratchPath, const std::string& work,
+                    const Period& p) {
+    long rows = 0;
+    informeChecksum(scratch.handle(), &rows);
+    zorv::report::ReportRequest request;
+    request.templatePath = QStringLiteral(ZORV_SOURCE_DIR "/templates/Mayor.Rpt");
+    request.databasePath = QString::fromStdString(scratchPath);
+    request.password = kPassword;
+    request.formulas = {QStringLiteral("Empresa = 'Estudio de prueba SA'"),
+                        QStringLiteral("Subtitulo = 'Todas las cuentas'")};
+    const std::string pdf = work + "/ledger_" + p.name + ".pdf";
+    const auto start = std::chrono::steady_clock::now();
+    zorv::report::Report report(request);
+    QString error;
+    if (!report.open(&error) || !report.writePdf(QString::fromStdString(pdf), &error))
+        bench::fail(error.toStdString());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return {p.name, rows, elapsed.count(),
+            double(std::filesystem::file_size(pdf)) / (1024.0 * 1024.0), peakRssMiB()};
+}
+
+int run(const bench::Options& o) {
+    std::filesystem::create_directories(o.work);
+    const std::string exercisePath = o.work + "/ledger_" + std::to_string(o.lines) + ".mdb";
+    if (!o.skipLoad || !std::filesystem::exists(exercisePath)) loadExercise(o, exercisePath);
+    static char name[] = "ledger_bench";
+    const auto app = zorv::report::makeHeadlessGuiApplication(name);
+
+    auto exercise = jet::Database::open(exercisePath, {.password = kPassword});
+    const std::string layerScratch = o.work + "/ledger_scratch.mdb";
+    const std::string rawScratch = o.work + "/ledger_scratch_raw.mdb";
+    for (const std::string& path : {layerScratch, rawScratch})
+        std::filesystem::remove(path);
+    auto scratch = jet::Database::open(layerScratch, {.password = kPassword, .create = true});
+    auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true});
+
+    // The window fills the selection table when it opens; no account is marked.
+    zorv::LedgerSelection(*exercise, *scratch).recreate();
+    const std::string busy = busiestAccount(*exercise);
+    std::vector<bench::Measurement> rows;
+    auto measure = [&](const std::string& work, const std::string& from, const std::string& to,
+                       const Period& p) {
+        if (!o.selected(work)) return;
+        rows.push_back(bench::compare(
+            work, {{}, [&] { return buildThroughService(*exercise, *scratch, from, to, p); }},
+            {{}, [&] { return buildRaw(exercise->handle(), raw->handle(), from, to, p); }},
+            o.runs));
+        std::fprintf(stderr, "%s done\n", work.c_str());
+    };
+    const Period quarter{"quarter", 4, 6};
+    measure("busiest account " + busy + ", one quarter", busy, busy, quarter);
+    const std::vector<Period> periods{{"month", 4, 4}, quarter, {"year", 1, 12}};
+    for (const Period& p : periods)
+        measure(std::string("all accounts, ") + p.name, "", "zzzzzzzz", p);
+
+    std::printf("\n%ld lines generated, median of %d runs after one warm-up\n\n", o.lines, o.runs);
+    bench::printTable(rows);
+
+    std::printf("\nwork table of all accounts rendered to PDF with Mayor.Rpt:\n%8s %10s %10s "
+                "%12s %10s %14s\n",
+                "period", "rows", "seconds", "rows/s", "PDF MiB", "peak RSS MiB");
+    for (const Period& p : periods) {
+        buildThroughService(*exercise, *scratch, "", "zzzzzzzz", p);
+        const Render r = renderLedger(*scratch, layerScratch, o.work, p);
+        std::printf("%8s %10ld %10.2f %12.0f %10.1f %14.1f\n", r.period, r.rows, r.seconds,
+                    r.rows / r.seconds, r.pdfMiB, r.peakMiB);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(
+            bench::parseOptions(argc, argv, "ledger_bench", ZORV_SHARED_DIR "/bench/gen_book.py"));
+    } catch (const jet::Error& e) {
+        std::fprintf(stderr, "ledger_bench: Jet error %d: %s\n", e.number(), e.what());
+        return 1;
+    }
+}
