@@ -15,6 +15,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/qt_interaction.h"
 #include "ui/shell/window_registry.h"
+#include "ui/templates/templates_windows.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     zorv::ui::registerAccountWindows(windows, context, interaction);
     zorv::ui::registerOptionsWindows(windows, context, interaction);
     zorv::ui::registerEntryEditorWindows(windows, context, interaction);
+    zorv::ui::registerEntryTemplateWindows(windows, context, interaction);
     // The mail password lives in this process only, asked once per run.
     zorv::ui::MailPasswordKeeper mailPasswords;
     zorv::ui::registerMailWindows(windows, *settings, interaction);
