@@ -309,5 +309,20 @@ TEST_F(CodeFieldTest, TheSearchButtonIsShownOnlyWithALookupAndNeverTakesTheFocus
     EXPECT_EQ(lookups, 0);
 }
 
+// However wide the row, a code without its name keeps the code and its button together at
+// the left, where the other fields of a form begin.
+TEST(CodeFieldLayout, WithoutItsNameTheCodeAndButtonStayAtTheLeft) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* code = new CodeField(&window, 8);
+    code->setLookup([] { return QString(); });
+    code->setNameVisible(false);
+    layout->addWidget(code);
+    window.resize(600, 60);
+    test::showActive(window);
+    EXPECT_EQ(code->lineEdit()->x(), 0);
+    EXPECT_LE(code->searchButton()->x() - code->lineEdit()->geometry().right(), 8);
+}
+
 } // namespace
 } // namespace zorv::ui

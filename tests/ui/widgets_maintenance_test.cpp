@@ -109,6 +109,9 @@ TEST_F(MaintenanceTest, OpensWaitingForAKeyWithBothBarsHidden) {
     EXPECT_FALSE(window->confirmBarShown());
     EXPECT_FALSE(window->modifyBarShown());
     EXPECT_EQ(window->keyField()->lineEdit()->maxLength(), 4);
+    // The key stands in the column of the fields below it.
+    EXPECT_EQ(window->keyField()->mapTo(window.get(), QPoint()).x(),
+              window->name->mapTo(window.get(), QPoint()).x());
 }
 
 TEST_F(MaintenanceTest, AnUnknownKeyEntersAddModeAndSavingAddsTheRecord) {

@@ -1,10 +1,18 @@
-// Pictures of the shared dialogs, a maintenance window and the Options window, for a
-// person to look at: written only when ZORV_SCREENSHOT_DIR names a folder (run under
-// xvfb-run with QT_QPA_PLATFORM=xcb to see real fonts and styles).
+// Pictures of the shared dialogs, a maintenance window, the Options window (each visible
+// page), the chart and entry-type windows and the account tree, for a person to look at:
+// written only when ZORV_SCREENSHOT_DIR names a folder (run under xvfb-run with
+// QT_QPA_PLATFORM=xcb to see the desktop's own fonts and styles).
+#include "accounts_window_keys.h"
+#include "core/accounts/chart_of_accounts.h"
+#include "core/accounts/entry_types.h"
 #include "core/common/scripted_interaction.h"
 #include "jet/database.h"
+#include "ui/accounts/account_tree_dialog.h"
+#include "ui/accounts/chart_window.h"
+#include "ui/accounts/entry_types_window.h"
 #include "ui/options/options_window.h"
 #include "ui/ui_fixtures.h"
+#include "ui/widgets/account_field.h"
 #include "ui/widgets/calendar_dialog.h"
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
@@ -12,11 +20,13 @@
 #include "ui/widgets/lookup_dialog.h"
 #include "ui/widgets/maintenance_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -105,11 +115,81 @@ TEST(Screenshots, OptionsWindow) {
         "UPDATE Opciones SET EjerFecha1 = #07/01/2024#, EjerFecha2 = #06/30/2025#, AsiAper = 1, "
         "CUIT = '30-71234567-8', Domicilio = 'Av. Pellegrini 1250', Localidad = 'Rosario', "
         "Provincia = 'SF', CodPostal = 'S2000'");
+    for (const char* account : {"3105", "5101", "5102"})
+        db->execute("INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES (?, 'Cuenta', 0)",
+                    {jet::Value::text(account)});
+    db->execute("UPDATE Opciones SET CuentaAper = '3105', REI = '5101', ADC = '5102', "
+                "ZorvPath = '/srv/zorv/gestion'");
     ScriptedInteraction ui;
     OptionsWindow window({*db, ui, path, {}, nullptr});
-    save(window, u"frmActuParametros_general"_s);
-    window.tabs()->setCurrentIndex(2);
-    save(window, u"frmActuParametros_masdatos"_s);
+    for (int page = 0; page < window.tabs()->count(); ++page) {
+        if (!window.tabs()->isTabVisible(page)) continue;
+        window.tabs()->setCurrentIndex(page);
+        const QString caption = window.tabs()->tabText(page).remove(u' ').toLower();
+        save(window, u"frmActuParametros_"_s + caption);
+    }
+}
+
+// A small chart: two grouping levels and postable accounts, as the accounts windows show it.
+void addChart(ChartOfAccounts& chart) {
+    struct Row {
+        const char16_t *code, *name;
+        bool grouping;
+        const char16_t* parent;
+    };
+    static const Row rows[] = {
+        {u"1", u"ACTIVO", true, u""},
+        {u"11", u"Caja y Bancos", true, u"1"},
+        {u"1101", u"Caja", false, u"11"},
+        {u"1102", u"Banco Nación cuenta corriente", false, u"11"},
+        {u"12", u"Créditos por ventas", true, u"1"},
+        {u"1201", u"Deudores por ventas", false, u"12"},
+        {u"2", u"PASIVO", true, u""},
+        {u"2101", u"Proveedores", false, u"2"},
+        {u"5", u"RESULTADOS", true, u""},
+        {u"5101", u"Resultado por exposición a la inflación", false, u"5"},
+    };
+    for (const Row& r : rows) {
+        const Account account{
+            QString::fromUtf16(r.code), QString::fromUtf16(r.name),   r.grouping,
+            AccountKind::Other,         QString::fromUtf16(r.parent), AdjustmentClass::None};
+        const AccountResult saved = chart.save(account, SaveMode::Add);
+        ASSERT_TRUE(saved.ok()) << account.code.toStdString() << saved.message.toStdString();
+    }
+}
+
+TEST(Screenshots, AccountsWindows) {
+    if (screenshotDir().isEmpty()) GTEST_SKIP() << "ZORV_SCREENSHOT_DIR not set";
+    QDir().mkpath(screenshotDir());
+    test::TempDir dir;
+    auto db = test::exerciseIn(dir);
+    ScriptedInteraction ui;
+    ChartOfAccounts chart(*db, ui);
+    addChart(chart);
+
+    ChartWindow accounts(*db, ui, nullptr);
+    accounts.keyField()->setText(u"1102"_s);
+    accounts.enterKey();
+    save(accounts, u"frmActuPlanDeCuentas"_s);
+
+    EntryTypes types(*db, ui);
+    ASSERT_TRUE(types
+                    .save({u"FC"_s, u"Factura de compra"_s, false, GroupingKind::NotChosen, {}},
+                          SaveMode::Add)
+                    .ok());
+    ASSERT_TRUE(types
+                    .save({u"GC"_s, u"Agrupado de compras"_s, true, GroupingKind::Purchases, {}},
+                          SaveMode::Add)
+                    .ok());
+    EntryTypesWindow entryTypes(*db, ui, nullptr);
+    entryTypes.keyField()->setText(u"GC"_s);
+    entryTypes.enterKey();
+    save(entryTypes, u"frmActuTiposDeComprobante"_s);
+
+    AccountTreeDialog tree(chart.tree());
+    tree.tree()->setCurrentItem(
+        tree.tree()->findItems(u"1102"_s, Qt::MatchStartsWith | Qt::MatchRecursive).front());
+    save(tree, u"frmBuscarPlanDeCuentas"_s);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "ui/accounts/account_pictures.h"
+#include "ui/shell/icons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,6 +84,7 @@ QWidget* AccountTreeDialog::buildSearchBox() {
     m_searchText->setObjectName(QStringLiteral("txtBuscar"));
     m_searchText->setMaxLength(40);
     m_searchButton->setObjectName(QStringLiteral("cmdBuscar"));
+    m_searchButton->setIcon(icon(QStringLiteral("search")));
     m_searchButton->setAutoDefault(false);
     row->addWidget(label);
     row->addWidget(m_searchText, 1);

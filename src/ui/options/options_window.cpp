@@ -199,9 +199,12 @@ QWidget* OptionsWindow::buildButtons() {
 void OptionsWindow::hideInvisiblePages() {
     for (int i = 0; i < m_tabs->count(); ++i) {
         const QString caption = m_tabs->tabText(i);
-        if (caption == u"{Invisible}" || caption == u"Zorv Gestión Comercial" ||
-            caption == u"Asientos automáticos")
-            m_tabs->setTabVisible(i, false);
+        if (caption != u"{Invisible}" && caption != u"Zorv Gestión Comercial" &&
+            caption != u"Asientos automáticos")
+            continue;
+        m_tabs->setTabVisible(i, false);
+        // A hidden page takes no room: the window is sized for the pages the user sees.
+        m_tabs->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     }
 }
 
@@ -224,6 +227,8 @@ void OptionsWindow::load() {
     for (CodeField* account : {m_rei, m_adc})
         if (!account->text().trimmed().isEmpty()) checkAccount(account);
     m_databaseField->setText(m_databasePath);
+    m_databaseField->setCursorPosition(0); // a long path shows its beginning
+    m_databaseField->setToolTip(m_databasePath);
 }
 
 void OptionsWindow::showRecord(const OptionsRecord& record) {

@@ -77,6 +77,7 @@ CalendarDialog::CalendarDialog(QWidget* parent, QDate today)
     m_grid->verticalHeader()->setVisible(false);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setDefaultSectionSize(40);
+    m_grid->horizontalHeader()->setHighlightSections(false); // the weekday is not chosen
     m_grid->verticalHeader()->setDefaultSectionSize(28);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -43,6 +43,8 @@ CodeField::CodeField(QWidget* parent, int maxLength)
     layout->addWidget(m_button);
     layout->addSpacing(6);
     layout->addWidget(m_name, 1);
+    // Without its name (hidden) the field keeps the code and the button at its left edge.
+    layout->addStretch(0);
 
     selectOnEntry(m_edit);
     m_edit->installEventFilter(this);

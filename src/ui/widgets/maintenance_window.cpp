@@ -49,6 +49,7 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceLayout layout, Interaction& ui, 
     : QWidget(parent)
     , m_layout(std::move(layout))
     , m_ui(ui)
+    , m_keyLabel(new QLabel(m_layout.keyLabel, this))
     , m_key(new CodeField(this, m_layout.keyMaxLength))
     , m_form(new QWidget(this))
     , m_formArea(new QVBoxLayout(m_form))
@@ -58,10 +59,9 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceLayout layout, Interaction& ui, 
     m_key->setObjectName(QStringLiteral("txtCodigo"));
     m_key->setNameVisible(false);
 
-    auto* keyLabel = new QLabel(m_layout.keyLabel, this);
-    keyLabel->setBuddy(m_key);
+    m_keyLabel->setBuddy(m_key);
     auto* keyRow = new QHBoxLayout;
-    keyRow->addWidget(keyLabel);
+    keyRow->addWidget(m_keyLabel);
     keyRow->addWidget(m_key, 1);
 
     m_formArea->setContentsMargins(0, 0, 0, 0);
@@ -256,10 +256,23 @@ void MaintenanceWindow::fixTabOrder() {
         setTabOrder(order[i - 1], order[i]);
 }
 
+// The key's label takes the width of the form's labels, so that the key stands in the
+// column of the fields below it.
+void MaintenanceWindow::alignKeyWithForm() {
+    int width = 0;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (QLayoutItem* label = m_rows->itemAt(row, QFormLayout::LabelRole))
+            width = qMax(width, label->sizeHint().width());
+    if (width <= m_keyLabel->sizeHint().width()) return;
+    m_keyLabel->setMinimumWidth(width);
+    m_keyLabel->setAlignment(m_rows->labelAlignment());
+}
+
 void MaintenanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
+    alignKeyWithForm();
     fixTabOrder();
     selectOnEntryAll(m_form);
     enterMovesOnAll(m_form);

@@ -140,9 +140,11 @@ private:
     void setMode(Mode mode);
     void showBars(bool confirmBar, bool modifyBar);
     void fixTabOrder();
+    void alignKeyWithForm();
 
     MaintenanceLayout m_layout;
     Interaction& m_ui;
+    QLabel* m_keyLabel;
     CodeField* m_key;
     QWidget* m_form;
     QVBoxLayout* m_formArea;
