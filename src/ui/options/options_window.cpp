@@ -32,13 +32,6 @@ QLineEdit* textField(QWidget* parent, const QString& name, int maxLength) {
     return field;
 }
 
-// A row of a form whose label's mnemonic focuses the field.
-void addRow(QFormLayout* form, const QString& label, QWidget* field) {
-    auto* caption = new QLabel(label);
-    caption->setBuddy(field);
-    form->addRow(caption, field);
-}
-
 QFormLayout* formIn(QGroupBox* frame) {
     auto* form = new QFormLayout(frame);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -118,11 +111,11 @@ QWidget* OptionsWindow::buildGeneralPage() {
     m_postalCode = textField(company, QStringLiteral("txtCodPostal"), 10);
     m_postalCode->setFixedWidth(110);
     QFormLayout* form = formIn(company);
-    addRow(form, QStringLiteral("&C.U.I.T:"), m_cuit);
-    addRow(form, QStringLiteral("D&omicilio:"), m_address);
-    addRow(form, QStringLiteral("&Localidad:"), m_locality);
-    addRow(form, QStringLiteral("&Provincia:"), m_province);
-    addRow(form, QStringLiteral("Cód. Postal:"), m_postalCode);
+    addFieldRow(form, QStringLiteral("&C.U.I.T:"), m_cuit);
+    addFieldRow(form, QStringLiteral("D&omicilio:"), m_address);
+    addFieldRow(form, QStringLiteral("&Localidad:"), m_locality);
+    addFieldRow(form, QStringLiteral("&Provincia:"), m_province);
+    addFieldRow(form, QStringLiteral("Cód. Postal:"), m_postalCode);
     return pageOf({period, company});
 }
 
@@ -155,11 +148,11 @@ QWidget* OptionsWindow::buildMorePage() {
     m_databaseField->setReadOnly(true);
     m_databaseField->setFocusPolicy(Qt::ClickFocus);
     QFormLayout* form = formIn(frame);
-    addRow(form, QStringLiteral("A&siento de Apertura:"), m_openingEntry);
-    addRow(form, QStringLiteral("C&uenta de Resultados Acumulados:"), m_retainedEarnings);
-    addRow(form, QStringLiteral("Cuenta &R.E.I.:"), m_rei);
-    addRow(form, QStringLiteral("Cuenta &A.D.C (Ajuste por diferencia de cambio)"), m_adc);
-    addRow(form, QStringLiteral("Base de datos"), m_databaseField);
+    addFieldRow(form, QStringLiteral("A&siento de Apertura:"), m_openingEntry);
+    addFieldRow(form, QStringLiteral("C&uenta de Resultados Acumulados:"), m_retainedEarnings);
+    addFieldRow(form, QStringLiteral("Cuenta &R.E.I.:"), m_rei);
+    addFieldRow(form, QStringLiteral("Cuenta &A.D.C (Ajuste por diferencia de cambio)"), m_adc);
+    addFieldRow(form, QStringLiteral("Base de datos"), m_databaseField);
     return pageOf({frame});
 }
 
@@ -169,7 +162,7 @@ QWidget* OptionsWindow::buildAutomaticPage() {
     for (std::size_t i = 0; i < kAutomaticAccounts.size(); ++i) {
         m_automatic[i] = textField(frame, QString::fromLatin1(kAutomaticAccounts[i].column), 8);
         m_automatic[i]->setFixedWidth(100);
-        addRow(form, QString::fromUtf16(kAutomaticAccounts[i].label), m_automatic[i]);
+        addFieldRow(form, QString::fromUtf16(kAutomaticAccounts[i].label), m_automatic[i]);
     }
     return pageOf({frame});
 }

@@ -1,7 +1,6 @@
 // The code field: its keys, its lookup and its checks.
 #include "ui/widgets/code_field.h"
 
-#include "ui/shell/icons.h"
 #include "ui/widgets/field_helpers.h"
 
 #include <QFocusEvent>
@@ -18,36 +17,21 @@ CodeField::CodeField(QWidget* parent, int maxLength)
     , m_edit(new QLineEdit(this))
     , m_button(new QToolButton(this))
     , m_name(new QLabel(this)) {
-    setProperty(kOwnEnterProperty, true);
-    setProperty(kCompositeFieldProperty, true);
-    // The field takes the focus as its line edit does, so QWidget::setTabOrder places it.
-    setFocusPolicy(m_edit->focusPolicy());
-    setFocusProxy(m_edit);
-
     if (maxLength > 0) {
         m_edit->setMaxLength(maxLength);
         const int width = m_edit->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'W'));
         m_edit->setFixedWidth(width * 3 / 4 + 14);
     }
-    m_button->setIcon(icon(QStringLiteral("search")));
-    m_button->setToolTip(QStringLiteral("Buscar (F1)"));
-    m_button->setFocusPolicy(Qt::NoFocus); // F1 is the keyboard's way to it
-    m_button->setVisible(false);
+    QHBoxLayout* row = composeField(this, m_edit, m_button, QStringLiteral("search"),
+                                    QStringLiteral("Buscar (F1)"));
+    m_button->setVisible(false); // until there is a lookup
     m_name->setMinimumWidth(180);
     m_name->setTextFormat(Qt::PlainText);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    layout->addWidget(m_edit);
-    layout->addWidget(m_button);
-    layout->addSpacing(6);
-    layout->addWidget(m_name, 1);
+    row->addSpacing(6);
+    row->addWidget(m_name, 1);
     // Without its name (hidden) the field keeps the code and the button at its left edge.
-    layout->addStretch(0);
+    row->addStretch(0);
 
-    selectOnEntry(m_edit);
-    m_edit->installEventFilter(this);
     connect(m_button, &QToolButton::clicked, this, [this] {
         m_edit->setFocus(Qt::OtherFocusReason);
         runLookup();

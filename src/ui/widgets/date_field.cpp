@@ -2,7 +2,6 @@
 #include "ui/widgets/date_field.h"
 
 #include "core/common/field_rules.h"
-#include "ui/shell/icons.h"
 #include "ui/widgets/calendar_dialog.h"
 #include "ui/widgets/field_helpers.h"
 
@@ -28,27 +27,11 @@ DateField::DateField(Interaction& ui, QWidget* parent)
     , m_ui(ui)
     , m_edit(new QLineEdit(this))
     , m_button(new QToolButton(this)) {
-    setProperty(kOwnEnterProperty, true);
-    setProperty(kCompositeFieldProperty, true);
-    // The field takes the focus as its line edit does, so QWidget::setTabOrder places it.
-    setFocusPolicy(m_edit->focusPolicy());
-    setFocusProxy(m_edit);
-
     m_edit->setInputMask(QStringLiteral("00/00/0000"));
     fitWidthTo(m_edit, QStringLiteral("00/00/00000"));
-    m_button->setIcon(icon(QStringLiteral("calendar")));
-    m_button->setToolTip(QStringLiteral("Calendario"));
-    m_button->setFocusPolicy(Qt::NoFocus);
+    composeField(this, m_edit, m_button, QStringLiteral("calendar"), QStringLiteral("Calendario"))
+        ->addStretch();
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    layout->addWidget(m_edit);
-    layout->addWidget(m_button);
-    layout->addStretch();
-
-    selectOnEntry(m_edit);
-    m_edit->installEventFilter(this);
     connect(m_button, &QToolButton::clicked, this, &DateField::pickFromCalendar);
 }
 

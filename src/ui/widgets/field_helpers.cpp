@@ -2,13 +2,18 @@
 // that know about tab pages.
 #include "ui/widgets/field_helpers.h"
 
+#include "ui/shell/icons.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +25,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 namespace zorv::ui {
 
@@ -151,6 +157,34 @@ bool insideComposite(const QWidget* w, const QWidget* window) {
 }
 
 } // namespace
+
+QHBoxLayout* composeField(QWidget* field, QLineEdit* edit, QToolButton* button,
+                          const QString& buttonIcon, const QString& tooltip) {
+    field->setProperty(kOwnEnterProperty, true);
+    field->setProperty(kCompositeFieldProperty, true);
+    // The field takes the focus as its line edit does, so QWidget::setTabOrder places it.
+    field->setFocusPolicy(edit->focusPolicy());
+    field->setFocusProxy(edit);
+    button->setIcon(icon(buttonIcon));
+    button->setToolTip(tooltip);
+    button->setFocusPolicy(Qt::NoFocus);
+
+    auto* row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(edit);
+    row->addWidget(button);
+    selectOnEntry(edit);
+    edit->installEventFilter(field);
+    return row;
+}
+
+QLabel* addFieldRow(QFormLayout* form, const QString& label, QWidget* field) {
+    auto* caption = new QLabel(label);
+    caption->setBuddy(field);
+    form->addRow(caption, field);
+    return caption;
+}
 
 void selectOnEntry(QLineEdit* field) {
     field->installEventFilter(new SelectOnEntryFilter(field));

@@ -15,7 +15,11 @@
 #include <QString>
 
 class QAbstractItemView;
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 namespace zorv::ui {
@@ -25,6 +29,17 @@ namespace zorv::ui {
 inline constexpr const char* kOwnEnterProperty = "zorvOwnEnter";
 // Set on composite fields (CodeField, DateField): enableInputs() treats them as one input.
 inline constexpr const char* kCompositeFieldProperty = "zorvCompositeField";
+
+// Makes `field` a composite field around `edit` and its small `button` (code and date
+// fields): it handles Enter itself, counts as one input, hands the focus to `edit`, selects
+// on entry and lets `field` filter the edit's events. Returns the row holding the edit and
+// the button, for what else the field shows; `buttonIcon` and `tooltip` dress the button,
+// which never takes the focus (a key opens what it opens).
+QHBoxLayout* composeField(QWidget* field, QLineEdit* edit, QToolButton* button,
+                          const QString& buttonIcon, const QString& tooltip);
+
+// Adds the row `label` / `field` to `form`; the label's "&" mnemonic focuses `field`.
+QLabel* addFieldRow(QFormLayout* form, const QString& label, QWidget* field);
 
 // Select on entry: entering `field` selects its whole text; clear on exit: leaving it
 // removes the selection and puts the caret at the start.

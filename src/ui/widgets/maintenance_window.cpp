@@ -166,9 +166,7 @@ void MaintenanceWindow::setMode(Mode mode) {
 }
 
 void MaintenanceWindow::addRow(const QString& label, QWidget* field) {
-    auto* caption = new QLabel(label, m_form);
-    caption->setBuddy(field);
-    m_rows->addRow(caption, field);
+    addFieldRow(m_rows, label, field);
 }
 
 void MaintenanceWindow::enterKey() {
