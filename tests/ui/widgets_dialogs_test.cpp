@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -160,6 +162,22 @@ TEST(Calendar, OpensOnTodayAndDrawsTheMonthFromSunday) {
     EXPECT_TRUE(gridDays(calendar).contains(u"28 29 . ."_s));
     EXPECT_FALSE(calendar.pickedSomething());
     EXPECT_EQ(calendar.result(), u""_s);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((calendar.geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST(Calendar, AClickSelectsADayAndBlankCellsSelectNothing) {
+    CalendarDialog calendar(nullptr, QDate(2000, 2, 15));
+    test::showActive(calendar);
+    QTableWidget* grid = calendar.grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center()); // blank
+    EXPECT_EQ(calendar.selectedDate(), QDate(2000, 2, 15));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(4, 2)).center()); // Tuesday 29
+    EXPECT_EQ(calendar.selectedDate(), QDate(2000, 2, 29));
+    EXPECT_FALSE(calendar.pickedSomething()); // a single click only selects
+    EXPECT_TRUE(calendar.isVisible());
 }
 
 // How the year changes: typed into the year field (and left), or stepped by "<" and ">".

@@ -6,16 +6,20 @@
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/standard_buttons.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -184,6 +188,43 @@ TEST(FieldHelpers, TabOrderSetOnCompositeFieldsIsTheOrderEnterFollows) {
     EXPECT_TRUE(last->hasFocus());
 }
 
+TEST(FieldHelpers, ATopLevelChildIsCentredOverTheMainWindow) {
+    QWidget main;
+    main.setGeometry(100, 80, 800, 600);
+    QWidget child;
+    child.resize(200, 100);
+    centreInMainWindow(&child, &main);
+    EXPECT_LE((child.geometry().center() - main.geometry().center()).manhattanLength(), 2);
+}
+
+TEST(FieldHelpers, PauseKeepsTheEventsFlowing) {
+    bool fired = false;
+    QTimer::singleShot(10, [&fired] { fired = true; });
+    pause(0.1);
+    EXPECT_TRUE(fired);
+}
+
+TEST(StandardButtons, EachKindHasItsPictureAndTooltip) {
+    const std::pair<StandardButton, QString> kinds[] = {
+        {StandardButton::Accept, u"Aceptar"_s},
+        {StandardButton::Exit, u"Salir"_s},
+        {StandardButton::Save, u"Guardar los cambios"_s},
+        {StandardButton::Delete, u"Eliminarlo"_s},
+    };
+    std::vector<QImage> pictures;
+    for (const auto& [kind, tooltip] : kinds) {
+        QPushButton button(u"Texto"_s);
+        setStandardButton(&button, kind);
+        EXPECT_EQ(button.toolTip(), tooltip);
+        EXPECT_EQ(button.text(), u"Texto"_s);
+        ASSERT_FALSE(button.icon().isNull()) << tooltip.toStdString();
+        pictures.push_back(button.icon().pixmap(22).toImage());
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << kinds[i].second.toStdString();
+}
+
 // A date field between two line edits.
 class DateFieldTest : public testing::Test {
 protected:
@@ -300,11 +341,13 @@ TEST_F(CodeFieldTest, EnterMovesOnOnlyWhenTheCheckAccepts) {
     EXPECT_EQ(leaves, 1); // moving on is leaving
 }
 
-TEST_F(CodeFieldTest, TheSearchButtonIsShownOnlyWithALookupAndNeverTakesTheFocus) {
+TEST_F(CodeFieldTest, TheSearchButtonIsShownOnlyWithALookupAndTabPassesItBy) {
     EXPECT_TRUE(code->searchButton()->isVisible());
-    EXPECT_EQ(code->searchButton()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(code->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()); // F1 is the keyboard's way to the lookup
     code->setLookup({});
     EXPECT_FALSE(code->searchButton()->isVisible());
+    code->setFocus();
     QTest::keyClick(code->lineEdit(), Qt::Key_F1);
     EXPECT_EQ(lookups, 0);
 }
