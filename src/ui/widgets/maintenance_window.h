@@ -8,7 +8,8 @@
 //
 // A window derives from it, describes itself in a MaintenanceLayout, adds its fields with
 // addRow() (or into formArea()), sets keyField()->setLookup(...) for F1, and implements
-// the five record hooks below. It holds no SQL: the hooks call the area's service.
+// the five record hooks below. It holds no SQL: the hooks call the area's service and hand
+// its answer back through saveOutcome() and deleteOutcome().
 #pragma once
 
 #include "core/accounts/maintenance_result.h"
