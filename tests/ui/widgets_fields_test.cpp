@@ -185,7 +185,12 @@ TEST(FieldHelpers, TabOrderSetOnCompositeFieldsIsTheOrderEnterFollows) {
     QTest::keyClick(date->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(code->lineEdit()->hasFocus());
     QTest::keyClick(code->lineEdit(), Qt::Key_Return);
-    EXPECT_TRUE(last->hasFocus());
+    ASSERT_TRUE(last->hasFocus());
+    // Shift+Tab walks the same order back.
+    QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(code->lineEdit()->hasFocus());
+    QTest::keyClick(code->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(date->lineEdit()->hasFocus());
 }
 
 TEST(FieldHelpers, ATopLevelChildIsCentredOverTheMainWindow) {
