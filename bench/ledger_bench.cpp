@@ -118,9 +118,114 @@ void dayText(const char* storage, char* out, char* month) {
     std::snprintf(month, 6, "%.2s/%.2s", storage + 5, storage + 2);
 }
 
-struct RawPrevious {
-    std::int64_t debe = 0, haber = 0;
-    bool found = false;
+const char* const kGroupingFilter = " AND (a.Agrupado <> 'S' OR a.Agrupado IS NULL) ";
+
+const char* columnText(sqlite3_stmt* stmt, int i) {
+    const auto* t = sqlite3_column_text(stmt, i);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+// The hand-written build: the same table, the same two seeks per account on the account
+// index, the same rows.
+class RawLedger {
+public:
+    RawLedger(sqlite3* exercise, sqlite3* scratch, const Period& p)
+        : m_previous(exercise, std::string("SELECT Sum(ai.Debe), Sum(ai.Haber), Count(*) FROM "
+                                           "Asientos_Items ai JOIN Asientos a ON ai.Asiento = "
+                                           "a.Asiento WHERE ai.Cuenta = ?1 AND ai.Fecha < ?2") +
+                                   kGroupingFilter)
+        , m_lines(exercise, std::string("SELECT ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, "
+                                        "a.Detalle, a.TComp, a.NCOMP, ai.PreUni, ai.Unidad, "
+                                        "ai.CuenDesc FROM Asientos_Items ai JOIN Asientos a ON "
+                                        "ai.Asiento = a.Asiento WHERE ai.Cuenta = ?1 AND "
+                                        "ai.Fecha >= ?2 AND ai.Fecha < ?3") +
+                                kGroupingFilter + "ORDER BY ai.Fecha, ai.Asiento, ai.ID")
+        , m_insert(scratch,
+                   "INSERT INTO Informe (Cuenta, Nombre, Acumulado, AcuDebe, AcuHaber, AcuSaldo, "
+                   "Fecha, Asiento, Comentario, TipoComp, Comprob, Debe, Haber, Saldo, Mes, "
+                   "SaldoMes, AcuUnidad, AcuPreUni, Cheque, Unidad, PreUni, TotPreUni, "
+                   "TotPreUni2) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                   "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23)") {
+        bench::formatStorageDate(dayOf(2024, p.fromMonth, 1).days, m_from);
+        bench::formatStorageDate(lastDayOf(p.toMonth).days + 1, m_end);
+        std::snprintf(m_acumulado, sizeof m_acumulado, "(Acumulado hasta 01/%02d/2024)",
+                      p.fromMonth);
+    }
+
+    void account(const std::string& code, const char* name, bool postable) {
+        m_previous.bindText(1, code);
+        m_previous.bindText(2, m_from);
+        m_previous.step();
+        const bool found = sqlite3_column_int64(m_previous.get(), 2) > 0;
+        const std::int64_t debe = sqlite3_column_int64(m_previous.get(), 0);
+        const std::int64_t haber = sqlite3_column_int64(m_previous.get(), 1);
+        m_previous.reset();
+        auto bindAccount = [&] {
+            m_insert.bindText(1, code);
+            m_insert.bindText(2, name);
+            m_insert.bindText(3, found ? m_acumulado : "");
+            sqlite3_bind_double(m_insert.get(), 4, double(debe) / 10000);
+            sqlite3_bind_double(m_insert.get(), 5, double(haber) / 10000);
+            sqlite3_bind_double(m_insert.get(), 6, double(debe - haber) / 10000);
+            // No units in the generated book: the unit columns are zeros, as on the layer side.
+            for (int i : {17, 18, 22, 23})
+                sqlite3_bind_double(m_insert.get(), i, 0);
+            m_insert.bindText(19, "");
+        };
+        m_lines.bindText(1, code);
+        m_lines.bindText(2, m_from);
+        m_lines.bindText(3, m_end);
+        std::int64_t saldo = debe - haber, saldoMes = 0;
+        char lastMonth[6] = "", fecha[9], mes[6], asiento[24], comprob[8];
+        bool any = false;
+        while (m_lines.step()) {
+            sqlite3_stmt* line = m_lines.get();
+            dayText(columnText(line, 0), fecha, mes);
+            if (lastMonth[0] && std::string(mes) != lastMonth) saldoMes = 0;
+            std::snprintf(lastMonth, sizeof lastMonth, "%s", mes);
+            const std::int64_t lineDebe = roundCents(sqlite3_column_int64(line, 2));
+            const std::int64_t lineHaber = roundCents(sqlite3_column_int64(line, 3));
+            saldo += lineDebe - lineHaber;
+            saldoMes += lineDebe - lineHaber;
+            std::snprintf(asiento, sizeof asiento, "%lld",
+                          (long long)sqlite3_column_int64(line, 1));
+            std::snprintf(comprob, sizeof comprob, "%05lld",
+                          (long long)sqlite3_column_int64(line, 6) % 100000);
+            bindAccount();
+            m_insert.bindText(7, fecha);
+            m_insert.bindText(8, asiento);
+            m_insert.bindText(9, columnText(line, 4));
+            m_insert.bindText(10, columnText(line, 5));
+            m_insert.bindText(11, comprob);
+            sqlite3_bind_double(m_insert.get(), 12, double(lineDebe) / 10000);
+            sqlite3_bind_double(m_insert.get(), 13, double(lineHaber) / 10000);
+            sqlite3_bind_double(m_insert.get(), 14, double(saldo) / 10000);
+            m_insert.bindText(15, mes);
+            sqlite3_bind_double(m_insert.get(), 16, double(saldoMes) / 10000);
+            sqlite3_bind_double(m_insert.get(), 20, sqlite3_column_double(line, 8));
+            sqlite3_bind_double(m_insert.get(), 21, sqlite3_column_double(line, 7));
+            m_insert.step();
+            m_insert.reset();
+            any = true;
+        }
+        m_lines.reset();
+        if (!any && postable) {
+            bindAccount();
+            m_insert.bindText(7, "");
+            m_insert.bindText(8, "0");
+            for (int i : {9, 10, 11, 15})
+                m_insert.bindText(i, "");
+            for (int i : {12, 13, 16, 20, 21})
+                sqlite3_bind_double(m_insert.get(), i, 0);
+            sqlite3_bind_double(m_insert.get(), 14, double(saldo) / 10000);
+            m_insert.step();
+            m_insert.reset();
+        }
+    }
+
+private:
+    bench::RawStatement m_previous, m_lines, m_insert;
+    char m_from[20], m_end[20], m_acumulado[40];
 };
 
 std::uint64_t buildRaw(sqlite3* exercise, sqlite3* scratch, const std::string& fromAccount,
@@ -134,123 +239,17 @@ std::uint64_t buildRaw(sqlite3* exercise, sqlite3* scratch, const std::string& f
                    "NomUnid2 TEXT, Promedia INTEGER, Fecha TEXT, Asiento TEXT, Comentario TEXT, "
                    "TipoComp TEXT, Comprob TEXT, Debe REAL, Haber REAL, Saldo REAL, Mes TEXT, "
                    "Trans TEXT, SaldoMes REAL)");
-    char from[20], to[20];
-    bench::formatStorageDate(dayOf(2024, p.fromMonth, 1).days, from);
-    bench::formatStorageDate(lastDayOf(p.toMonth).days + 1, to);
-
-    bench::RawStatement previous(
-        exercise, "SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items ai JOIN "
-                  "Asientos a ON ai.Asiento = a.Asiento WHERE ai.Cuenta >= ?1 AND ai.Cuenta <= "
-                  "?2 AND ai.Fecha < ?3 GROUP BY ai.Cuenta ORDER BY ai.Cuenta");
-    previous.bindText(1, fromAccount);
-    previous.bindText(2, toAccount);
-    previous.bindText(3, from);
-    std::vector<std::pair<std::string, RawPrevious>> before;
-    while (previous.step())
-        before.push_back({reinterpret_cast<const char*>(sqlite3_column_text(previous.get(), 0)),
-                          {sqlite3_column_int64(previous.get(), 1),
-                           sqlite3_column_int64(previous.get(), 2), true}});
-
     bench::RawStatement accounts(exercise, "SELECT Numero, Nombre, IMPUTABLE FROM PlanCuentas "
                                            "WHERE Numero >= ?1 AND Numero <= ?2 ORDER BY Numero");
     accounts.bindText(1, fromAccount);
     accounts.bindText(2, toAccount);
-    bench::RawStatement lines(
-        exercise, "SELECT ai.Cuenta, ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, a.Detalle, a.TComp, "
-                  "a.NCOMP, ai.PreUni, ai.Unidad, ai.CuenDesc FROM Asientos_Items ai JOIN Asientos "
-                  "a ON ai.Asiento = a.Asiento "
-                  "WHERE ai.Fecha >= ?3 AND ai.Fecha < ?4 AND ai.Cuenta >= ?1 AND ai.Cuenta <= "
-                  "?2 ORDER BY ai.Cuenta, ai.Fecha, ai.Asiento, ai.ID");
-    lines.bindText(1, fromAccount);
-    lines.bindText(2, toAccount);
-    lines.bindText(3, from);
-    lines.bindText(4, to);
-    bench::RawStatement insert(
-        scratch, "INSERT INTO Informe (Cuenta, Nombre, Acumulado, AcuDebe, AcuHaber, AcuSaldo, "
-                 "Fecha, Asiento, Comentario, TipoComp, Comprob, Debe, Haber, Saldo, Mes, "
-                 "SaldoMes, AcuUnidad, AcuPreUni, Cheque, Unidad, PreUni, TotPreUni, TotPreUni2) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
-                 "?17, ?18, ?19, ?20, ?21, ?22, ?23)");
-    char acumulado[40];
-    std::snprintf(acumulado, sizeof acumulado, "(Acumulado hasta 01/%02d/2024)", p.fromMonth);
-
     bench::rawExec(scratch, "BEGIN");
-    bool haveLine = lines.step();
-    std::size_t nextBefore = 0;
-    while (accounts.step()) {
-        const std::string code =
-            reinterpret_cast<const char*>(sqlite3_column_text(accounts.get(), 0));
-        const auto* name = sqlite3_column_text(accounts.get(), 1);
-        const bool postable = sqlite3_column_type(accounts.get(), 2) != SQLITE_NULL &&
-                              sqlite3_column_int(accounts.get(), 2) == 0;
-        while (nextBefore < before.size() && before[nextBefore].first < code)
-            ++nextBefore;
-        const RawPrevious prev = nextBefore < before.size() && before[nextBefore].first == code
-                                     ? before[nextBefore].second
-                                     : RawPrevious{};
-        auto bindAccount = [&] {
-            insert.bindText(1, code);
-            insert.bindText(2, name ? reinterpret_cast<const char*>(name) : "");
-            insert.bindText(3, prev.found ? acumulado : "");
-            sqlite3_bind_double(insert.get(), 4, double(prev.debe) / 10000);
-            sqlite3_bind_double(insert.get(), 5, double(prev.haber) / 10000);
-            sqlite3_bind_double(insert.get(), 6, double(prev.debe - prev.haber) / 10000);
-            // No units in the generated book: the unit columns are zeros, as on the layer side.
-            for (int i : {17, 18, 20, 21, 22, 23})
-                sqlite3_bind_double(insert.get(), i, 0);
-            insert.bindText(19, "");
-        };
-        while (haveLine &&
-               reinterpret_cast<const char*>(sqlite3_column_text(lines.get(), 0)) < code)
-            haveLine = lines.step();
-        std::int64_t saldo = prev.debe - prev.haber, saldoMes = 0;
-        char lastMonth[6] = "", fecha[9], mes[6], asiento[24], comprob[8];
-        bool any = false;
-        while (haveLine &&
-               code == reinterpret_cast<const char*>(sqlite3_column_text(lines.get(), 0))) {
-            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(lines.get(), 1));
-            dayText(date, fecha, mes);
-            if (lastMonth[0] && std::string(mes) != lastMonth) saldoMes = 0;
-            std::snprintf(lastMonth, sizeof lastMonth, "%s", mes);
-            const std::int64_t debe = roundCents(sqlite3_column_int64(lines.get(), 3));
-            const std::int64_t haber = roundCents(sqlite3_column_int64(lines.get(), 4));
-            saldo += debe - haber;
-            saldoMes += debe - haber;
-            std::snprintf(asiento, sizeof asiento, "%lld",
-                          (long long)sqlite3_column_int64(lines.get(), 2));
-            std::snprintf(comprob, sizeof comprob, "%05lld",
-                          (long long)sqlite3_column_int64(lines.get(), 7) % 100000);
-            const auto* detalle = sqlite3_column_text(lines.get(), 5);
-            const auto* tcomp = sqlite3_column_text(lines.get(), 6);
-            bindAccount();
-            insert.bindText(7, fecha);
-            insert.bindText(8, asiento);
-            insert.bindText(9, detalle ? reinterpret_cast<const char*>(detalle) : "");
-            insert.bindText(10, tcomp ? reinterpret_cast<const char*>(tcomp) : "");
-            insert.bindText(11, comprob);
-            sqlite3_bind_double(insert.get(), 12, double(debe) / 10000);
-            sqlite3_bind_double(insert.get(), 13, double(haber) / 10000);
-            sqlite3_bind_double(insert.get(), 14, double(saldo) / 10000);
-            insert.bindText(15, mes);
-            sqlite3_bind_double(insert.get(), 16, double(saldoMes) / 10000);
-            sqlite3_bind_double(insert.get(), 20, sqlite3_column_double(lines.get(), 9));
-            sqlite3_bind_double(insert.get(), 21, sqlite3_column_double(lines.get(), 8));
-            insert.step();
-            insert.reset();
-            any = true;
-            haveLine = lines.step();
-        }
-        if (!any && postable) {
-            bindAccount();
-            insert.bindText(7, "");
-            insert.bindText(8, "0");
-            for (int i : {9, 10, 11, 15})
-                insert.bindText(i, "");
-            for (int i : {12, 13, 16})
-                sqlite3_bind_double(insert.get(), i, 0);
-            sqlite3_bind_double(insert.get(), 14, double(saldo) / 10000);
-            insert.step();
-            insert.reset();
+    {
+        RawLedger ledger(exercise, scratch, p);
+        while (accounts.step()) {
+            const bool postable = sqlite3_column_type(accounts.get(), 2) != SQLITE_NULL &&
+                                  sqlite3_column_int(accounts.get(), 2) == 0;
+            ledger.account(columnText(accounts.get(), 0), columnText(accounts.get(), 1), postable);
         }
     }
     bench::rawExec(scratch, "COMMIT");

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <sqlite3.h>
+#include <utility>
 
 namespace jet {
 namespace {
@@ -73,6 +74,17 @@ Value readColumn(sqlite3_stmt* stmt, int i, Type type) {
 }
 
 Cursor::Impl::~Impl() {
+    const auto idle = returnTo.lock();
+    if (idle && !idle->stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        idle->stmt = stmt;
+        return;
+    }
+    sqlite3_finalize(stmt);
+}
+
+IdleStatement::~IdleStatement() {
     sqlite3_finalize(stmt);
 }
 
@@ -114,10 +126,12 @@ Value Cursor::value(std::string_view column) const {
     return value(i);
 }
 
-Cursor openCursor(Database::Impl& db, const Translation& t, const Params& params) {
+Cursor openCursor(Database::Impl& db, const Translation& t, const Params& params,
+                  const std::shared_ptr<IdleStatement>& idle) {
     auto impl = std::make_unique<Cursor::Impl>();
-    impl->stmt = prepareSql(db.db, t.sql);
+    impl->stmt = idle && idle->stmt ? std::exchange(idle->stmt, nullptr) : prepareSql(db.db, t.sql);
     impl->columns = t.columns;
+    impl->returnTo = idle;
     bindParams(db.db, impl->stmt, t.params, params);
     return Cursor(std::move(impl));
 }

@@ -164,7 +164,7 @@ std::int64_t Prepared::execute(const Params& params) {
 Cursor Prepared::query(const Params& params) {
     Impl& p = *m_impl;
     if (!p.returnsRows()) raise(kErrSyntaxStatement);
-    if (!p.transform) return openCursor(*p.owner, p.translation, params);
+    if (!p.transform) return openCursor(*p.owner, p.translation, params, p.idle);
     PivotRunner runPivot = [&](const Translation& q) {
         std::vector<Value> values;
         Cursor c = openCursor(*p.owner, q, params);

@@ -36,13 +36,21 @@ struct Database::Impl {
     ExternalResolver resolver();
 };
 
+// The SQLite statement of a prepared query, kept between its cursors: a query run again
+// (once per account of a report, say) reuses it instead of compiling its text again.
+struct IdleStatement {
+    sqlite3_stmt* stmt = nullptr;
+    ~IdleStatement();
+};
+
 struct Prepared::Impl {
     Database::Impl* owner = nullptr;
     ast::Statement statement;
     bool ddl = false;
     bool transform = false;
-    Translation translation; // not for DDL and TRANSFORM (translated at each run)
+    Translation translation;      // not for DDL and TRANSFORM (translated at each run)
     sqlite3_stmt* stmt = nullptr; // reused by execute()
+    std::shared_ptr<IdleStatement> idle = std::make_shared<IdleStatement>(); // for query()
 
     ~Impl();
     bool returnsRows() const;
@@ -53,6 +61,9 @@ struct Cursor::Impl {
     std::vector<ResultColumn> columns;
     bool started = false;
     bool done = false;
+    // Where the statement goes back, reset, when the cursor ends, if its prepared query
+    // is still there and holds none; otherwise it is finalized.
+    std::weak_ptr<IdleStatement> returnTo;
     ~Impl();
 };
 
@@ -60,10 +71,12 @@ struct Cursor::Impl {
 sqlite3_stmt* prepareSql(sqlite3* db, const std::string& sql);
 // Binds the values of `params` to the slots of a translation; Error 3061 when some
 // parameter has no value.
-void bindParams(sqlite3* db, sqlite3_stmt* stmt, const std::vector<ParamSlot>& slots, const Params& params);
+void bindParams(sqlite3* db, sqlite3_stmt* stmt, const std::vector<ParamSlot>& slots,
+                const Params& params);
 // Reads column `i` of the current row as a value of type `type`.
 Value readColumn(sqlite3_stmt* stmt, int i, Type type);
 // Opens a cursor over a translation with bound values.
-Cursor openCursor(Database::Impl& db, const Translation& t, const Params& params);
+Cursor openCursor(Database::Impl& db, const Translation& t, const Params& params,
+                  const std::shared_ptr<IdleStatement>& idle = {});
 
 } // namespace jet

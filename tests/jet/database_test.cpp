@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace jet;
@@ -128,3 +130,46 @@ TEST_F(DatabaseTest, OpeningChecksPasswordAndFormat) {
 }
 
 } // namespace
+
+// A prepared query keeps its compiled statement between runs: each run must see only its
+// own values, a run while another's cursor is still open must not disturb it, and a cursor
+// may outlive the prepared query it came from.
+TEST_F(DatabaseTest, PreparedQueryRunsAgainWithFreshValues) {
+    Prepared perAccount =
+        db->prepare("SELECT Sum(Debe) - Sum(Haber) AS S, Count(*) AS N FROM Asientos_Items "
+                    "WHERE Cuenta = ?");
+    struct Case {
+        const char* account;
+        double balance;
+        int lines;
+    };
+    for (const Case& c : {Case{"1101", 129.75, 3}, Case{"4101", -100.25, 1}, Case{"9999", 0, 0},
+                          Case{"1101", 129.75, 3}}) {
+        Cursor r = perAccount.query({Value::text(c.account)});
+        ASSERT_TRUE(r.next()) << c.account;
+        EXPECT_DOUBLE_EQ(r.value(0).isNull() ? 0 : r.value(0).toDouble(), c.balance) << c.account;
+        EXPECT_EQ(r.value(1).toInt(), c.lines) << c.account;
+    }
+
+    Prepared lines =
+        db->prepare("SELECT Asiento FROM Asientos_Items WHERE Cuenta = ? ORDER BY Asiento");
+    Cursor first = lines.query({Value::text("1101")});
+    ASSERT_TRUE(first.next());
+    EXPECT_EQ(first.value(0).toInt(), 1);
+    {
+        Cursor second = lines.query({Value::text("5101")});
+        ASSERT_TRUE(second.next());
+        EXPECT_EQ(second.value(0).toInt(), 3);
+        EXPECT_FALSE(second.next());
+    }
+    ASSERT_TRUE(first.next()); // untouched by the run that started and ended meanwhile
+    EXPECT_EQ(first.value(0).toInt(), 2);
+
+    std::optional<Cursor> outliving;
+    {
+        Prepared once = db->prepare("SELECT Cuenta FROM Asientos_Items WHERE Asiento = ?");
+        outliving.emplace(once.query({Value::integer(2)}));
+    }
+    ASSERT_TRUE(outliving->next());
+    EXPECT_EQ(outliving->value(0).rawText(), "1101");
+}

@@ -1,6 +1,6 @@
-// The ledger's work table. The lines of every chosen account come from one query ordered
-// by account, date, entry and line, walked beside the accounts in code order: the same
-// rows as a find per account over lines in date order, in one pass over the data.
+// The ledger's work table, account by account in code order: each account's previous
+// balance and its lines in date, entry and line order come from two prepared queries that
+// seek the account index on the code and the dates, so the work follows the lines printed.
 #include "core/reports/ledger_report.h"
 
 #include "core/common/formats.h"
@@ -11,7 +11,6 @@
 #include "jet/error.h"
 #include "jet/text.h"
 
-#include <map>
 #include <set>
 
 namespace zorv {
@@ -85,32 +84,48 @@ AccountColumns accountColumns(const Account& a, const PreviousBalance& p, const 
             dbl(p.haber),   dbl(p.debe - p.haber)};
 }
 
-// The sums before the period of the range's accounts (of every account when some are
-// marked: the marks, not the range, choose them then).
-std::map<std::string, PreviousBalance> previousBalances(jet::Database& db, const LedgerRequest& r,
-                                                        bool selection) {
-    std::string sql = "SELECT ai.Cuenta, Sum(ai.Unidad) As VUnidad, Sum(ai.PreUni) As "
-                      "VPreUni, Sum(ai.Debe) As VDebe, Sum(ai.Haber) As VHaber "
-                      "FROM Asientos_Items ai, Asientos a WHERE ai.Asiento = a.Asiento "
-                      "AND ai.Fecha < ? ";
-    jet::Params params{jet::Value::date(r.from)};
-    if (!selection) {
-        sql += "AND ai.Cuenta >= ? AND ai.Cuenta <= ? ";
-        params.add(text(r.fromAccount.trimmed())).add(text(r.toAccount.trimmed()));
-    }
-    sql += groupingFilter(r.groupingEntries) + "GROUP BY ai.Cuenta";
-    std::map<std::string, PreviousBalance> out;
-    auto c = db.query(sql, params);
-    while (c.next()) {
-        PreviousBalance& p = out[accountKey(c.value(0))];
+// The two queries of one account: its sums before the period and its lines within it. Both
+// seek the account index on the code and then the dates, so that a short period or a
+// small range reads only its own lines.
+class AccountQueries {
+public:
+    AccountQueries(jet::Database& db, const LedgerRequest& r)
+        : m_previous(db.prepare("SELECT Sum(ai.Unidad), Sum(ai.PreUni), Sum(ai.Debe), "
+                                "Sum(ai.Haber), Count(*) FROM Asientos_Items ai, Asientos a "
+                                "WHERE ai.Asiento = a.Asiento AND ai.Cuenta = ? AND ai.Fecha < ? " +
+                                groupingFilter(r.groupingEntries)))
+        , m_lines(db.prepare("SELECT ai.Cuenta, ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, "
+                             "ai.PreUni, ai.Unidad, ai.CuenDesc, a.TComp, a.NCOMP, a.Detalle "
+                             "FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
+                             "ON ai.Asiento = a.Asiento WHERE ai.Cuenta = ? AND ai.Fecha >= ? "
+                             "AND ai.Fecha < ? " +
+                             groupingFilter(r.groupingEntries) +
+                             "ORDER BY ai.Fecha, ai.Asiento, ai.ID"))
+        , m_from(jet::Value::date(r.from))
+        // Dates are compared by day: a line stamped with a time on the last day is in.
+        , m_end(jet::Value::date(jet::DateTime{r.to.days + 1, 0})) {}
+
+    PreviousBalance previous(const QString& account) {
+        auto c = m_previous.query({text(account), m_from});
+        PreviousBalance p;
+        if (!c.next() || c.value(4).toInt() == 0) return p;
         p.found = true;
-        p.unidad += number(c.value(1));
-        p.preUni += number(c.value(2));
-        p.debe = p.debe + money(c.value(3));
-        p.haber = p.haber + money(c.value(4));
+        p.unidad = number(c.value(0));
+        p.preUni = number(c.value(1));
+        p.debe = money(c.value(2));
+        p.haber = money(c.value(3));
+        return p;
     }
-    return out;
-}
+
+    jet::Cursor lines(const QString& account) {
+        return m_lines.query({text(account), m_from, m_end});
+    }
+
+private:
+    jet::Prepared m_previous;
+    jet::Prepared m_lines;
+    jet::Value m_from, m_end;
+};
 
 std::set<std::string> markedAccounts(jet::Database& scratch) {
     std::set<std::string> out;
@@ -140,21 +155,6 @@ std::vector<Account> chosenAccounts(jet::Database& db, const std::set<std::strin
         if (!selection || marked.count(a.key)) out.push_back(std::move(a));
     }
     return out;
-}
-
-jet::Cursor lineCursor(jet::Database& db, const LedgerRequest& r, bool selection) {
-    std::string sql = "SELECT ai.Cuenta, ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, ai.PreUni, "
-                      "ai.Unidad, ai.CuenDesc, a.TComp, a.NCOMP, a.Detalle "
-                      "FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
-                      "ON ai.Asiento = a.Asiento WHERE ai.Fecha >= ? AND ai.Fecha < ? ";
-    // Dates are compared by day: a line stamped with a time on the last day is in.
-    jet::Params params{jet::Value::date(r.from), jet::Value::date(jet::DateTime{r.to.days + 1, 0})};
-    if (!selection) {
-        sql += "AND ai.Cuenta >= ? AND ai.Cuenta <= ? ";
-        params.add(text(r.fromAccount.trimmed())).add(text(r.toAccount.trimmed()));
-    }
-    sql += groupingFilter(r.groupingEntries) + "ORDER BY ai.Cuenta, ai.Fecha, ai.Asiento, ai.ID";
-    return db.query(sql, params);
 }
 
 // The running figures of one account as its lines are written.
@@ -322,10 +322,8 @@ void LedgerReport::buildOnce(const LedgerRequest& request, Progress& progress, b
     m_scratch.execute(kCreateInforme);
 
     const auto marked = markedAccounts(m_scratch);
-    const auto previous = previousBalances(m_exercise, request, !marked.empty());
     const auto accounts = chosenAccounts(m_exercise, marked, request);
-    jet::Cursor lines = lineCursor(m_exercise, request, !marked.empty());
-    bool haveLine = lines.next();
+    AccountQueries queries(m_exercise, request);
 
     m_scratch.beginTransaction();
     try {
@@ -337,13 +335,8 @@ void LedgerReport::buildOnce(const LedgerRequest& request, Progress& progress, b
                 break;
             }
             const Account& account = accounts[i];
-            const auto found = previous.find(account.key);
-            const PreviousBalance before =
-                found == previous.end() ? PreviousBalance{} : found->second;
+            const PreviousBalance before = queries.previous(account.numero);
             const AccountColumns columns = accountColumns(account, before, writer.fromText());
-            // Lines of codes before this one belong to no chosen account.
-            while (haveLine && jet::compareText(accountKey(lines.value(0)), account.key) < 0)
-                haveLine = lines.next();
             Running run{before.debe - before.haber,
                         {},
                         before.unidad,
@@ -352,10 +345,10 @@ void LedgerReport::buildOnce(const LedgerRequest& request, Progress& progress, b
                         before.unidad + before.preUni,
                         0};
             bool any = false;
-            while (haveLine && accountKey(lines.value(0)) == account.key) {
+            jet::Cursor lines = queries.lines(account.numero);
+            while (lines.next()) {
                 writer.lineRow(columns, run, lines);
                 any = true;
-                haveLine = lines.next();
             }
             if (!any && account.postable && !request.onlyWithMovements)
                 writer.balanceRow(columns, before.debe - before.haber);
