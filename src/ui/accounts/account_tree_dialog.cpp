@@ -4,7 +4,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "ui/accounts/account_pictures.h"
-#include "ui/shell/icons.h"
+#include "ui/widgets/standard_buttons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +30,7 @@ AccountTreeDialog::AccountTreeDialog(const std::vector<AccountNode>& roots, QWid
     : QDialog(parent)
     , m_tree(new QTreeWidget(this))
     , m_searchText(new QLineEdit(this))
-    , m_searchButton(new QPushButton(QStringLiteral("Buscar >>"), this)) {
+    , m_searchButton(makeSearchButton(this)) {
     setObjectName(QStringLiteral("frmBuscarPlanDeCuentas"));
     setWindowTitle(QStringLiteral("Busqueda de Cuentas Contables"));
     setModal(true);
@@ -83,9 +83,6 @@ QWidget* AccountTreeDialog::buildSearchBox() {
     label->setBuddy(m_searchText);
     m_searchText->setObjectName(QStringLiteral("txtBuscar"));
     m_searchText->setMaxLength(40);
-    m_searchButton->setObjectName(QStringLiteral("cmdBuscar"));
-    m_searchButton->setIcon(icon(QStringLiteral("search")));
-    m_searchButton->setAutoDefault(false);
     row->addWidget(label);
     row->addWidget(m_searchText, 1);
     row->addWidget(m_searchButton);

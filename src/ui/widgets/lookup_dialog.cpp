@@ -1,8 +1,8 @@
 // The generic lookup: grid, search and choice.
 #include "ui/widgets/lookup_dialog.h"
 
-#include "ui/shell/icons.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/standard_buttons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ LookupDialog::LookupDialog(LookupRows rows, Interaction& ui, QWidget* parent)
     , m_searchText(new QLineEdit(this))
     , m_firstOption(new QRadioButton(m_rows.firstHeader, this))
     , m_secondOption(new QRadioButton(m_rows.secondHeader, this))
-    , m_searchButton(new QPushButton(QStringLiteral("Buscar >>"), this)) {
+    , m_searchButton(makeSearchButton(this)) {
     setObjectName(QStringLiteral("frmBuscar"));
     setWindowTitle(QStringLiteral("Buscar"));
     fillGrid();
@@ -78,9 +78,6 @@ QWidget* LookupDialog::buildSearchBox() {
     m_firstOption->setObjectName(QStringLiteral("optColumna1"));
     m_secondOption->setObjectName(QStringLiteral("optColumna2"));
     m_firstOption->setChecked(true);
-    m_searchButton->setObjectName(QStringLiteral("cmdBuscar"));
-    m_searchButton->setIcon(icon(QStringLiteral("search")));
-    m_searchButton->setAutoDefault(false); // Enter chooses, wherever the focus is
     selectOnEntry(m_searchText);
 
     auto* label = new QLabel(QStringLiteral("Cadena de busqueda"), box);

@@ -1,9 +1,10 @@
-// Pictures and tooltips of the standard buttons.
+// Pictures and tooltips of the standard buttons, and the lookups' search button.
 #include "ui/widgets/standard_buttons.h"
 
 #include "ui/shell/icons.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 
 namespace zorv::ui {
 
@@ -21,6 +22,14 @@ void setStandardButton(QAbstractButton* button, StandardButton kind) {
     const Look& look = looks[int(kind)];
     button->setIcon(icon(QString::fromUtf16(look.icon)));
     button->setToolTip(QString::fromUtf16(look.tooltip));
+}
+
+QPushButton* makeSearchButton(QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("Buscar >>"), parent);
+    button->setObjectName(QStringLiteral("cmdBuscar"));
+    button->setIcon(icon(QStringLiteral("search")));
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace zorv::ui
