@@ -1,6 +1,7 @@
 // The Options window on a real exercise, driven by keys: the whole form typed with Enter
 // alone, the refusals of saving (message, focus, nothing stored), loading with a stale
-// R.E.I. code, Esc, the province and account look-ups and checks, and leaving unsaved.
+// R.E.I. code, Esc, the province and account look-ups and checks, the calendar button, the
+// hidden accounts kept, leaving unsaved, and the registry's window with the account tree.
 #include "core/common/scripted_interaction.h"
 #include "jet/database.h"
 #include "ui/accounts/account_tree_dialog.h"
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
