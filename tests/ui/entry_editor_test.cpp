@@ -1,15 +1,17 @@
 // The entry editor driven by keys on the offscreen platform: an entry typed with a template,
-// balanced with F1, saved, reloaded, corrected and deleted; every refusal with its message
-// and nothing written; grouping entries; lines removed with F5; the printed entry as a PDF.
+// balanced with F1, saved, reloaded (by number and through the entry search), corrected and
+// deleted; every refusal with its message and nothing written; grouping entries; lines
+// removed with F5; the printed entry as a PDF.
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
-#include "core/db/exercise_schema.h"
 #include "core/journal/entry_store.h"
 #include "jet/database.h"
 #include "support/temp_dir.h"
 #include "ui/journal/entry_editor_window.h"
 #include "ui/journal/entry_grid.h"
 #include "ui/journal/entry_printer.h"
+#include "ui/journal/entry_search_dialog.h"
+#include "ui/journal_editor_fixture.h"
 #include "ui/ui_fixtures.h"
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
@@ -19,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,136 +36,6 @@ namespace zorv::test {
 namespace {
 
 using ui::EntryEditorWindow;
-
-const char* const kSeed[] = {
-    "UPDATE Opciones SET EjerFecha1 = #01/01/2024#, EjerFecha2 = #12/31/2024#",
-    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1', 'Activo', 1)",
-    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1101', 'Caja', 0)",
-    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1102', 'Banco', 0)",
-    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('2101', 'Proveedores', 0)",
-    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('4101', 'Ventas', 0)",
-    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('5101', 'Compras', 0)",
-    "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('FC', 'Factura de compra', 'N')",
-    "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('FC', '5101', 0)",
-    "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('FC', '1102', 0)",
-    "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('FC', '2101', 1)",
-};
-
-std::unique_ptr<jet::Database> seededExercise(const TempDir& dir) {
-    auto db =
-        createExerciseDatabase(QString::fromStdString(dir.file("Empresa.mdb")), databasePassword());
-    for (const char* sql : kSeed)
-        db->execute(sql);
-    return db;
-}
-
-std::unique_ptr<jet::Database> scratchIn(const TempDir& dir) {
-    return jet::Database::open(dir.file("Temporal.mdb"),
-                               {.password = databasePassword().toStdString(), .create = true});
-}
-
-// An editor on a 2024 exercise whose today is 05/03/2024; the account tree answers from a
-// queue and printing keeps what would be printed.
-class EditorTest : public testing::Test {
-public:
-    void SetUp() override {
-        window = std::make_unique<EntryEditorWindow>(
-            ui::EntryEditorServices{*db, *scratch, screen, &texts, u"Empresa 2024"_s}, hooks());
-        showActive(*window);
-    }
-
-    ui::EntryEditorHooks hooks() {
-        ui::EntryEditorHooks h;
-        h.today = [] { return QDate(2024, 3, 5); };
-        h.pickAccount = [this] { return pop(accountsPicked); };
-        h.print = [this](const EntryPrintData& data) {
-            printed.push_back(data);
-            return true;
-        };
-        return h;
-    }
-    static QString pop(std::deque<QString>& queue) {
-        if (queue.empty()) return {};
-        QString front = queue.front();
-        queue.pop_front();
-        return front;
-    }
-
-    QWidget* focus() {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w : window.get();
-    }
-    void type(const QString& text) {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    void press(Qt::Key key, int times = 1, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(focus(), key, mods);
-    }
-    void enter() { press(Qt::Key_Return); }
-    // Replaces the text of the field with the focus.
-    void retype(const QString& text) {
-        press(Qt::Key_A, 1, Qt::ControlModifier);
-        type(text);
-    }
-    // From the number field: the number, then Enter through the date to the type.
-    void openEntry(const QString& number) {
-        retype(number);
-        enter();
-        enter();
-    }
-
-    QString cell(int row, int column) const { return window->model()->cell(row, column); }
-    int rows() const { return window->model()->rowCount(); }
-    int column() const { return window->grid()->currentIndex().column(); }
-    int row() const { return window->grid()->currentIndex().row(); }
-    QStringList messages() const {
-        QStringList texts;
-        for (const auto& e : screen.eventsOf(ScriptedInteraction::Kind::Message))
-            texts << e.text;
-        return texts;
-    }
-    QStringList questions() const {
-        QStringList texts;
-        for (const auto& e : screen.eventsOf(ScriptedInteraction::Kind::Question))
-            texts << e.text;
-        return texts;
-    }
-    qint64 count(const char* sql) {
-        jet::Cursor c = db->query(sql);
-        return c.next() ? c.value(0).toInt() : -1;
-    }
-    std::vector<std::string> stored(const char* sql) {
-        std::vector<std::string> out;
-        jet::Cursor c = db->query(sql);
-        while (c.next()) {
-            std::string row;
-            for (int i = 0; i < int(c.columns().size()); ++i)
-                row += (i ? "|" : "") + (c.value(i).isNull() ? "NULL" : c.value(i).toText());
-            out.push_back(row);
-        }
-        return out;
-    }
-    qint64 saveEntry(qint64 number, const QString& debitAccount, const QString& creditAccount) {
-        EntryStore store(*db, screen);
-        EntryHeader header{number, *parseDate(u"10/03/2024"_s), u"Guardado"_s, {}, u"N"_s};
-        return store
-            .saveEntry(
-                SaveMode::Add, header,
-                {{debitAccount, {}, {}, {}, u"50"_s, {}}, {creditAccount, {}, {}, {}, {}, u"50"_s}})
-            .number;
-    }
-
-    TempDir dir;
-    std::unique_ptr<jet::Database> db = seededExercise(dir);
-    std::unique_ptr<jet::Database> scratch = scratchIn(dir);
-    ScriptedInteraction screen;
-    PickerTexts texts;
-    std::deque<QString> accountsPicked;
-    std::vector<EntryPrintData> printed;
-    std::unique_ptr<EntryEditorWindow> window;
-};
 
 // The accountant's whole day with one entry, by keyboard alone.
 TEST_F(EditorTest, TypeBalanceSaveReloadCorrectAndDeleteAnEntry) {
@@ -263,14 +137,36 @@ TEST_F(EditorTest, TypeBalanceSaveReloadCorrectAndDeleteAnEntry) {
                                         "4101|0|100", "2101|0|310,6"}));
     EXPECT_EQ(count("SELECT Count(*) FROM Asientos"), 1);
 
-    // Delete it.
-    openEntry(u"2"_s);
+    // Someone else saves entry 3; entry 2 is found again with F1 by its description, from
+    // the last row of the search backwards, and deleted.
+    saveEntry(3, u"1101"_s, u"4101"_s);
+    {
+        WhenDialogOpens<ui::EntrySearchDialog> search([this](ui::EntrySearchDialog* d) {
+            press(Qt::Key_End);
+            press(Qt::Key_Tab);
+            EXPECT_EQ(focus(), d->searchField());
+            type(u"mercaderia"_s);
+            enter(); // on to the options
+            if (focus() == d->numberOption()) press(Qt::Key_Right);
+            EXPECT_EQ(focus(), d->descriptionOption());
+            EXPECT_TRUE(d->descriptionOption()->isChecked());
+            enter();
+            EXPECT_EQ(focus(), d->grid());
+            enter();
+            if (d->isVisible()) d->reject(); // a failed step must not leave the window open
+        });
+        press(Qt::Key_F1);
+    }
+    EXPECT_EQ(window->numberField()->text(), u"0000002"_s);
+    EXPECT_EQ(window->descriptionField()->text(), u"Compra de mercaderia"_s);
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(focus(), window->dateField()->lineEdit());
     screen.queueAnswer(Answer::Yes);
     press(Qt::Key_F8);
     EXPECT_EQ(questions().last(), u"¿ ELIMINAR EL ASIENTO ?"_s);
-    EXPECT_EQ(count("SELECT Count(*) FROM Asientos"), 0);
-    EXPECT_EQ(count("SELECT Count(*) FROM Asientos_Items"), 0);
-    EXPECT_EQ(window->numberField()->text(), u"0000002"_s);
+    EXPECT_EQ(stored("SELECT Asiento FROM Asientos"), std::vector<std::string>{"3"});
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos_Items WHERE Asiento = 2"), 0);
+    EXPECT_EQ(window->numberField()->text(), u"0000004"_s);
 }
 
 // ---- refusals: the message, and nothing written

@@ -6,6 +6,7 @@
 #include "ui/journal/entry_grid.h"
 #include "ui/journal/entry_grid_pickers.h"
 #include "ui/journal/entry_printer.h"
+#include "ui/journal/entry_search_dialog.h"
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/field_helpers.h"
@@ -16,9 +17,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zorv::ui {
 
@@ -163,14 +167,20 @@ void EntryEditorWindow::buildStatusBar() {
 
 void EntryEditorWindow::connectFields() {
     m_number->setLookup([this] { return searchEntry(); });
+    connect(m_number, &CodeField::codeChosen, this, [this] { m_numberChosen = true; });
     m_number->setEnterCheck([this] { return checkNumber(); });
     m_number->setLeaveCheck([this] { leaveNumber(); });
     selectOnEntry(m_number->lineEdit());
     connect(m_date, &DateField::accepted, this, &EntryEditorWindow::acceptDate);
     m_type->setLookup([this] { return pickType(); });
+    connect(m_type, &CodeField::codeChosen, this, [this] { m_typeChosen = true; });
     m_type->setLeaveCheck([this] { leaveType(); });
     selectOnEntry(m_type->lineEdit());
     selectOnEntry(m_description);
+    connect(m_delegate, &EntryGridDelegate::buttonClicked, this, [this](const QModelIndex& index) {
+        goToCell(index.row(), kAccountColumn);
+        gridF1();
+    });
     m_model->setCellCheck(
         [this](int row, int column, const QString& text) { return checkCell(row, column, text); });
     connect(m_model, &EntryGridModel::linesEdited, this, [this] {
@@ -195,19 +205,24 @@ bool EntryEditorWindow::checkNumber() {
     return false;
 }
 
+// Also after the entry search: a number chosen there is loaded and the focus goes to the
+// date, whether or not the window is active again yet.
 void EntryEditorWindow::leaveNumber() {
+    const bool chosen = std::exchange(m_numberChosen, false);
     if (!m_number->isEnabled() || !checkNumber()) return;
-    const bool hadFocus = m_number->lineEdit()->hasFocus();
+    const bool moveOn = chosen || m_number->lineEdit()->hasFocus();
     loadEntry(m_number->text().trimmed().toLongLong());
     m_number->setEnabled(false);
     setWindowTitle(kCaption + (m_mode == SaveMode::Modify ? QStringLiteral(" (MODIFICACION)")
                                                           : QStringLiteral(" (ALTA)")));
-    if (hadFocus) m_date->lineEdit()->setFocus();
+    if (moveOn) m_date->lineEdit()->setFocus();
 }
 
 QString EntryEditorWindow::searchEntry() {
-    if (!m_hooks.searchEntry) return {};
-    const QString number = m_hooks.searchEntry().trimmed();
+    const QString number = (m_hooks.searchEntry ? m_hooks.searchEntry()
+                                                : runEntrySearch(m_services.exercise, m_services.ui,
+                                                                 this, m_services.texts))
+                               .trimmed();
     if (number.size() > 7) {
         m_services.ui.message(
             QStringLiteral("El asiento ") + number +
@@ -236,7 +251,11 @@ QString EntryEditorWindow::pickType() {
     return pickEntryType(m_services.exercise, m_services.ui, this, m_services.texts);
 }
 
+// Also after the type's lookup (F1, double click, button): a valid code chosen there moves
+// the focus on to the description, as Enter does.
 void EntryEditorWindow::leaveType() {
+    if (m_leavingType) return; // already checked: the focus is moving on after a lookup
+    const bool chosen = std::exchange(m_typeChosen, false);
     const QString code = m_type->text().trimmed().toUpper();
     if (code.isEmpty()) {
         m_type->setName({});
@@ -254,10 +273,14 @@ void EntryEditorWindow::leaveType() {
         }
         m_type->setName(type->name);
         m_groupMark = type->groupMark;
-        if (m_mode != SaveMode::Add) return;
-        m_templates.applyTo(code, m_work);
-        readWorkLines();
-        recomputeTotals();
+        if (m_mode == SaveMode::Add) {
+            m_templates.applyTo(code, m_work);
+            readWorkLines();
+            recomputeTotals();
+        }
+        if (!chosen) return;
+        const QScopedValueRollback leaving(m_leavingType, true);
+        m_description->setFocus(Qt::TabFocusReason);
     } catch (const RetryCancelled&) {
         // The type stays as typed; the user may leave the field again.
     }
@@ -362,6 +385,12 @@ void EntryEditorWindow::recomputeTotals(bool thousands) {
 }
 
 // ---- form keys, save, delete, print
+
+void EntryEditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_centred, true)) return;
+    centreInMainWindow(this);
+}
 
 bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;

@@ -40,8 +40,8 @@ struct EntryEditorServices {
 };
 
 // The windows the editor opens, and the clock. Each empty one takes its default: the
-// current date, the account tree, the chart window, the type lookup, the default printer.
-// Without an entry search or a description lookup, F1 does nothing in those fields.
+// current date, the entry search, the line-description lookup, the account tree, the
+// chart window, the type lookup, the default printer.
 struct EntryEditorHooks {
     std::function<QDate()> today;
     std::function<QString()> searchEntry;                       // a number as text, or ""
@@ -85,6 +85,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // entry_editor_window.cpp: layout, header fields, form keys.
@@ -117,6 +118,7 @@ private:
     std::optional<QString> checkCell(int row, int column, const QString& text);
     std::optional<QString> checkAccountCell(int row, const QString& text);
     bool handleGridKey(QObject* receiver, QKeyEvent* key);
+    bool typeDecimalComma(QObject* receiver);
     QWidget* openEditor() const;
     bool commitOpenEditor();
     void gridEnter();
@@ -156,6 +158,10 @@ private:
     QString m_groupMark = QStringLiteral("N");
     qint64 m_groupedInto = 0;
     bool m_groupingEntry = false;
+    bool m_centred = false;
+    bool m_numberChosen = false; // the entry search just put a number in the field
+    bool m_typeChosen = false;   // the type's lookup just put a code in the field
+    bool m_leavingType = false;  // the focus is moving on from a looked-up type
     jet::Currency m_difference;
 };
 

@@ -4,6 +4,7 @@
 #include "ui/journal/entry_editor_window.h"
 #include "ui/journal/entry_grid.h"
 #include "ui/journal/entry_grid_pickers.h"
+#include "ui/journal/line_description_dialog.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,10 +14,15 @@ namespace zorv::ui {
 
 namespace {
 
-const QString kZero = QStringLiteral("0,00");
-
 bool isNumeric(const QString& text) {
     return cellAmount(text).has_value();
+}
+
+// Whether the grid shows the cell as "0,00": an amount that rounds to zero. A line loaded
+// blank holds "0" on both sides, which the grid shows that way too.
+bool showsZero(const QString& text) {
+    const auto amount = cellAmount(text);
+    return amount && roundAmount(*amount).units == 0;
 }
 
 QString plainAmount(jet::Currency amount) {
@@ -83,12 +89,24 @@ bool EntryEditorWindow::commitOpenEditor() {
 
 // ---- keys
 
-bool EntryEditorWindow::handleGridKey(QObject* receiver, QKeyEvent* key) {
-    if (openEditor() && key->text() == QStringLiteral(".") && currentColumn() != kAccountColumn &&
-        currentColumn() != kDescriptionColumn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(receiver)) edit->insert(QStringLiteral(","));
-        return true;
+// "." types the decimal comma in the amount columns, also as the key that opens the cell
+// (which then replaces the cell's text, as any other key does). False elsewhere.
+bool EntryEditorWindow::typeDecimalComma(QObject* receiver) {
+    const int column = currentColumn();
+    if (column == kAccountColumn || column == kDescriptionColumn || currentRow() < 0) return false;
+    if (!openEditor()) {
+        if (!m_model->flags(m_grid->currentIndex()).testFlag(Qt::ItemIsEditable)) return false;
+        m_grid->edit(m_grid->currentIndex());
+        receiver = openEditor();
     }
+    auto* edit = qobject_cast<QLineEdit*>(receiver);
+    if (!edit) return false;
+    edit->insert(QStringLiteral(","));
+    return true;
+}
+
+bool EntryEditorWindow::handleGridKey(QObject* receiver, QKeyEvent* key) {
+    if (key->text() == QStringLiteral(".") && typeDecimalComma(receiver)) return true;
     const int code = key->key();
     const bool gridKey = code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_F1 ||
                          code == Qt::Key_F5 || code == Qt::Key_Insert;
@@ -157,7 +175,7 @@ void EntryEditorWindow::enterAccount(int row) {
 // The credit wins over the debit; a credit of "0,00" is emptied.
 void EntryEditorWindow::enterDebit(int row) {
     WorkLine line = m_model->line(row);
-    if (line.credit == kZero)
+    if (showsZero(line.credit))
         line.credit.clear();
     else if (isNumeric(line.credit))
         line.debit.clear();
@@ -169,7 +187,7 @@ void EntryEditorWindow::enterDebit(int row) {
 // when the line's account is in the chart.
 void EntryEditorWindow::enterCredit(int row) {
     WorkLine line = m_model->line(row);
-    if (line.debit == kZero)
+    if (showsZero(line.debit))
         line.debit.clear();
     else if (isNumeric(line.debit))
         line.credit.clear();
@@ -215,11 +233,14 @@ void EntryEditorWindow::gridF1() {
         return enterAccount(row);
     }
     case kDescriptionColumn: {
-        if (!m_hooks.pickDescription) return;
         QStringList texts{m_description->text()};
         for (const WorkLine& line : m_model->lines())
             texts << line.description;
-        const QString chosen = m_hooks.pickDescription(texts);
+        const QString chosen =
+            m_hooks.pickDescription
+                ? m_hooks.pickDescription(texts)
+                : runLineDescriptionLookup(m_services.scratch, texts, m_services.ui, this,
+                                           m_services.texts);
         goToCell(row, kDescriptionColumn);
         if (chosen.isEmpty()) return;
         WorkLine line = m_model->line(row);

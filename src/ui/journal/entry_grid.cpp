@@ -1,7 +1,15 @@
-// The work lines as a table model, with the check of typed cells.
+// The work lines as a table model, with the check of typed cells; the delegate that commits
+// an open cell and draws the account cell's button.
 #include "ui/journal/entry_grid.h"
 
 #include "core/common/formats.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace zorv::ui {
 
@@ -127,6 +135,41 @@ bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, in
 void EntryGridDelegate::commitAndClose(QWidget* editor) {
     emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QRect EntryGridDelegate::buttonRect(const QRect& cell) {
+    const int side = cell.height();
+    return {cell.right() - side + 1, cell.top(), side, side};
+}
+
+// Only the current cell of the account column, while it can be edited.
+bool EntryGridDelegate::showsButton(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return index.column() == kAccountColumn && view && view->currentIndex() == index &&
+           index.flags().testFlag(Qt::ItemIsEditable);
+}
+
+void EntryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!showsButton(option, index)) return;
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.text = QStringLiteral("...");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+}
+
+bool EntryGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease && showsButton(option, index) &&
+        buttonRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        emit buttonClicked(index);
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 } // namespace zorv::ui

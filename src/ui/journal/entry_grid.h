@@ -1,6 +1,7 @@
 // The entry editor's grid: a table model over the entry's work lines (account, name,
 // additional description, debit, credit) that checks a typed cell before accepting it, and
-// the delegate the window commits an open cell through.
+// the delegate the window commits an open cell through, which also draws the button of the
+// account cell.
 #pragma once
 
 #include "core/journal/work_lines.h"
@@ -65,6 +66,7 @@ private:
     bool m_lastRefused = false;
 };
 
+// Also draws the small button of the current account cell, which a click acts on as F1.
 class EntryGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -72,6 +74,21 @@ public:
 
     // Accepts what the open `editor` holds and closes it, as Enter does.
     void commitAndClose(QWidget* editor);
+
+    // Where the button sits in an account cell: a square at its right end.
+    static QRect buttonRect(const QRect& cell);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+signals:
+    // The button of the account cell `index` was clicked.
+    void buttonClicked(const QModelIndex& index);
+
+private:
+    bool showsButton(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 // The amount as the grid keeps it after typing: rounded to two decimals, "1521,28"; text
