@@ -28,11 +28,13 @@ public:
             return pop(entriesFound);
         };
         h.pickType = [this] { return pop(typesPicked); };
+        h.openChart = [this] { ++chartsOpened; };
         return h;
     }
     std::deque<QString> entriesFound;
     std::deque<QString> typesPicked;
     int searches = 0;
+    int chartsOpened = 0;
 };
 
 struct SearchCase {
@@ -75,6 +77,29 @@ TEST_F(EditorLookupsTest, TheSearchButtonAndADoubleClickOpenTheSearchToo) {
     QTest::mouseClick(field->searchButton(), Qt::LeftButton);
     QTest::mouseDClick(window->numberField(), Qt::LeftButton);
     EXPECT_EQ(searches, 2);
+}
+
+// The number field keeps the form's keys to itself, but Esc there closes the window.
+TEST_F(EditorLookupsTest, TheNumberFieldTakesOnlyEscFromTheForm) {
+    press(Qt::Key_F10);
+    press(Qt::Key_F8);
+    EXPECT_EQ(questions(), QStringList());
+    EXPECT_EQ(focus(), window->numberField());
+    EXPECT_TRUE(window->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(questions().isEmpty()) << "no reset question";
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EditorLookupsTest, InsertOnAnAccountOpensTheChart) {
+    openEntry(u"2"_s);
+    enter();
+    enter();
+    ASSERT_EQ(column(), ui::kAccountColumn);
+    press(Qt::Key_Insert);
+    EXPECT_EQ(chartsOpened, 1);
+    EXPECT_EQ(rows(), 1) << "no line added";
+    EXPECT_EQ(column(), ui::kAccountColumn);
 }
 
 TEST_F(EditorLookupsTest, ATypeChosenInItsLookupMovesOnToTheDescription) {
@@ -210,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DotCase{"DescriptionKeepsDots", ui::kDescriptionColumn, u"S.A."_s, u"S.A."_s}),
     [](const testing::TestParamInfo<DotCase>& info) { return info.param.name; });
 
-TEST_F(EditorTest, TotalsAreBoldOnlyWhileEqual) {
+TEST_F(EditorTest, F1InDebitBalancesAndTheTotalsTurnBold) {
     openEntry(u"2"_s);
     enter();
     enter();
@@ -226,8 +251,10 @@ TEST_F(EditorTest, TotalsAreBoldOnlyWhileEqual) {
     type(u"4101"_s);
     enter();
     press(Qt::Key_Right);
-    type(u"100"_s);
-    enter();
+    ASSERT_EQ(column(), ui::kDebitColumn);
+    press(Qt::Key_F1); // the last blank line takes what balances the entry
+    EXPECT_EQ(cell(1, ui::kDebitColumn), u"100,00"_s);
+    EXPECT_EQ(cell(1, ui::kCreditColumn), QString());
     EXPECT_EQ(window->difference().units, 0);
     EXPECT_TRUE(window->debitTotal()->font().bold());
     EXPECT_TRUE(window->creditTotal()->font().bold());

@@ -397,8 +397,10 @@ bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (m_number->isAncestorOf(widget)) {
-        if (key->key() != Qt::Key_Escape) return false;
+    // While the number has the focus the form's keys are off, also for a key the field
+    // passes on to its parents (an F8 there must not delete the number typed so far).
+    if (m_number->isAncestorOf(focusWidget())) {
+        if (key->key() != Qt::Key_Escape || !m_number->isAncestorOf(widget)) return false;
         close();
         return true;
     }
