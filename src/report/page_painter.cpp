@@ -2,6 +2,7 @@
 // with their widths, all scaled from millimetres to the device.
 #include "report/page_painter.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -37,6 +38,16 @@ int alignmentFlags(Align align) {
     return h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
 }
 
+// A left-aligned text wider than its box is cut with an ellipsis, so that a long description
+// never runs into the amounts beside it. Centred and right-aligned texts (amounts, titles)
+// are drawn whole: a cut amount would read as another number.
+QString fitted(const PlacedItem& item, const QFont& font, QPainter& painter, const QRectF& rect) {
+    if (item.align != Align::Left) return item.text;
+    const QFontMetricsF metrics(font, painter.device());
+    if (metrics.horizontalAdvance(item.text) <= rect.width()) return item.text;
+    return metrics.elidedText(item.text, Qt::ElideRight, rect.width());
+}
+
 QRectF scaled(const QRectF& mm, double dotsPerMm) {
     return {mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
             mm.height() * dotsPerMm};
@@ -50,8 +61,9 @@ void PagePainter::drawBand(QPainter& painter, const PlacedBand& band, double dot
     for (const PlacedItem& item : band.items) {
         const QRectF rect = scaled(item.rect, dotsPerMm);
         if (item.kind == PlacedItem::Text) {
-            painter.setFont(fontFor(item, scale));
-            painter.drawText(rect, alignmentFlags(item.align), item.text);
+            const QFont& font = fontFor(item, scale);
+            painter.setFont(font);
+            painter.drawText(rect, alignmentFlags(item.align), fitted(item, font, painter, rect));
             continue;
         }
         QPen pen(Qt::black);

@@ -178,5 +178,35 @@ TEST(ReportOpen, MissingTemplateOrTableFailsWithTheReason) {
     EXPECT_TRUE(error.startsWith(QStringLiteral("Error 3078"))) << error.toStdString();
 }
 
+// A description wider than its box is cut with an ellipsis instead of running into the
+// amount beside it; an amount wider than its box is printed whole.
+TEST_F(ReportOutput, LongDescriptionIsCutAtItsBoxAmountsNever) {
+    ScratchTable table(
+        {{"1101", "Caja", "01/03/24", "1", "Pago factura 0001-00001234 proveedor principal",
+          1234.56, 0, 123456789.12}});
+    const QString path = table.writeTemplate(QStringLiteral(R"(title "Cortes"
+table Informe
+paper A4
+orientation portrait
+margins 15 12 15 12
+font "DejaVu Sans" 8
+section detail height=5
+  field Comentario at=0,0 size=30,5
+  field Debe at=31,0 size=25,5 align=right format=amount
+  field Saldo at=60,0 size=8,5 align=right format=amount
+)"));
+    Report report(table.request(path));
+    QString error;
+    ASSERT_TRUE(report.open(&error)) << error.toStdString();
+    const std::string pdf = table.dir().file("Cortes.pdf");
+    ASSERT_TRUE(report.writePdf(QString::fromStdString(pdf), &error)) << error.toStdString();
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Pago factura"), std::string::npos) << text;
+    EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
+    EXPECT_EQ(text.find("principal"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.234,56"), std::string::npos) << text;
+    EXPECT_NE(text.find("123.456.789,12"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace zorv::test
