@@ -142,6 +142,7 @@ TEST_F(EditorTest, TypeBalanceSaveReloadCorrectAndDeleteAnEntry) {
     saveEntry(3, u"1101"_s, u"4101"_s);
     {
         WhenDialogOpens<ui::EntrySearchDialog> search([this](ui::EntrySearchDialog* d) {
+            activate(d);
             press(Qt::Key_End);
             press(Qt::Key_Tab);
             EXPECT_EQ(focus(), d->searchField());

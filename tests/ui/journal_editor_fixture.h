@@ -66,6 +66,13 @@ public:
         if (QWidget* w = QApplication::focusWidget()) return w;
         return window->focusWidget() ? window->focusWidget() : window.get();
     }
+    // Makes a modal window that just opened the active one: some keys (the arrows between
+    // option buttons) act only in the active window.
+    static void activate(QWidget* dialog) {
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            ADD_FAILURE() << "the window did not become active";
+    }
     void type(const QString& text) {
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
