@@ -171,16 +171,38 @@ void asc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, '?');
 }
 
+// Jet's &: Null counts as "", but Null & Null stays Null. One call per operator keeps each
+// operand once in the statement: a chain written as CASE repeats them and doubles in size
+// with every &.
+void concat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const bool nullA = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    const bool nullB = sqlite3_value_type(argv[1]) == SQLITE_NULL;
+    if (nullA && nullB) return sqlite3_result_null(ctx);
+    std::string out(nullA ? std::string_view() : textArg(argv[0]));
+    out += nullB ? std::string_view() : textArg(argv[1]);
+    setText(ctx, out);
+}
+
 constexpr Definition kTextFunctions[] = {
-    {"jet_like", 2, nullPropagating<like>},         {"jet_ucase", 1, nullPropagating<upperCase>},
-    {"jet_lcase", 1, nullPropagating<lowerCase>},   {"jet_left", 2, nullPropagating<left>},
-    {"jet_right", 2, nullPropagating<right>},       {"jet_mid", 2, nullPropagating<mid>},
-    {"jet_mid", 3, nullPropagating<mid>},           {"jet_len", 1, nullPropagating<length>},
-    {"jet_trim", 1, nullPropagating<trim>},         {"jet_ltrim", 1, nullPropagating<trimLeft>},
-    {"jet_rtrim", 1, nullPropagating<trimRight>},   {"jet_instr", 2, nullPropagating<inString>},
-    {"jet_instr", 3, nullPropagating<inString>},    {"jet_space", 1, nullPropagating<space>},
-    {"jet_string", 2, nullPropagating<repeatChar>}, {"jet_replace", 3, nullPropagating<replace>},
-    {"jet_chr", 1, nullPropagating<chr>},           {"jet_asc", 1, nullPropagating<asc>},
+    {"jet_concat", 2, concat},
+    {"jet_like", 2, nullPropagating<like>},
+    {"jet_ucase", 1, nullPropagating<upperCase>},
+    {"jet_lcase", 1, nullPropagating<lowerCase>},
+    {"jet_left", 2, nullPropagating<left>},
+    {"jet_right", 2, nullPropagating<right>},
+    {"jet_mid", 2, nullPropagating<mid>},
+    {"jet_mid", 3, nullPropagating<mid>},
+    {"jet_len", 1, nullPropagating<length>},
+    {"jet_trim", 1, nullPropagating<trim>},
+    {"jet_ltrim", 1, nullPropagating<trimLeft>},
+    {"jet_rtrim", 1, nullPropagating<trimRight>},
+    {"jet_instr", 2, nullPropagating<inString>},
+    {"jet_instr", 3, nullPropagating<inString>},
+    {"jet_space", 1, nullPropagating<space>},
+    {"jet_string", 2, nullPropagating<repeatChar>},
+    {"jet_replace", 3, nullPropagating<replace>},
+    {"jet_chr", 1, nullPropagating<chr>},
+    {"jet_asc", 1, nullPropagating<asc>},
 };
 
 } // namespace

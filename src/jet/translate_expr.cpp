@@ -247,8 +247,7 @@ SqlExpr concatenation(SqlExpr a, SqlExpr b) {
         r.sql = paren(x + " || " + y);
         return r;
     }
-    r.sql = "(CASE WHEN " + a.sql + " IS NULL AND " + b.sql + " IS NULL THEN NULL ELSE coalesce(" +
-            a.sql + ",'') || coalesce(" + b.sql + ",'') END)";
+    r.sql = "jet_concat(" + a.sql + "," + b.sql + ")";
     return r;
 }
 
