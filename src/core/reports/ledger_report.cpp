@@ -52,8 +52,22 @@ jet::Value dbl(jet::Currency c) {
     return jet::Value::dbl(c.toDouble());
 }
 
-QString twoDigits(int n) {
-    return QString::number(n).rightJustified(2, u'0').right(2);
+// The two last digits of a day, month or year ("05", "24"). Texts written once per line are
+// made without QString: the ledger of a busy account writes tens of thousands of lines.
+std::string twoDigits(int n) {
+    n = (n % 100 + 100) % 100;
+    return {char('0' + n / 10), char('0' + n % 10)};
+}
+
+// The voucher number as five digits, its last five when longer ("00042").
+std::string fiveDigits(const jet::Value& v) {
+    if (v.isNull()) return "00000";
+    const std::int64_t n = v.toInt();
+    if (n < 0) // as the old forms printed it: the sign kept inside the five places
+        return QString::number(n).rightJustified(5, u'0').right(5).toStdString();
+    std::string digits = std::to_string(n);
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    return digits.substr(digits.size() - 5);
 }
 
 struct PreviousBalance {
@@ -197,18 +211,15 @@ public:
             unidad == 0 ? QString() : formatAmount(jet::Currency::fromDouble(unidad)).left(20);
         const jet::Value comment =
             m_request.description == LedgerDescription::Entry ? line.value(10) : line.value(7);
-        const jet::Value ncomp = line.value(9);
-        const QString comprob =
-            ncomp.isNull() ? QStringLiteral("00000")
-                           : QString::number(ncomp.toInt()).rightJustified(5, u'0').right(5);
-        insert(a,
-               {text(cheque), dbl(unidad), dbl(preUni),
-                dbl(run.monthValue / (run.monthUnits == 0 ? 1 : run.monthUnits)),
-                dbl(run.accountValue / (run.accountUnits == 0 ? 1 : run.accountUnits)),
-                text(twoDigits(d) + u'/' + twoDigits(m) + u'/' + twoDigits(y % 100)),
-                text(QString::number(line.value(2).toInt())), text(safeText(comment).left(50)),
-                text(safeText(line.value(8)).left(2)), text(comprob), dbl(debe), dbl(haber),
-                dbl(run.saldo), text(twoDigits(m) + u'/' + twoDigits(y % 100)), dbl(run.saldoMes)});
+        const std::string month = twoDigits(m) + '/' + twoDigits(y % 100);
+        insert(a, {text(cheque), dbl(unidad), dbl(preUni),
+                   dbl(run.monthValue / (run.monthUnits == 0 ? 1 : run.monthUnits)),
+                   dbl(run.accountValue / (run.accountUnits == 0 ? 1 : run.accountUnits)),
+                   jet::Value::text(twoDigits(d) + '/' + month),
+                   jet::Value::text(std::to_string(line.value(2).toInt())),
+                   text(safeText(comment).left(50)), text(safeText(line.value(8)).left(2)),
+                   jet::Value::text(fiveDigits(line.value(9))), dbl(debe), dbl(haber),
+                   dbl(run.saldo), jet::Value::text(month), dbl(run.saldoMes)});
     }
 
     // A postable account without lines: its previous balance alone.
