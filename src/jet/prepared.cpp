@@ -41,7 +41,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v, Type target) {
         break;
     }
     default: {
-        std::string s = v.isText() ? v.rawText() : v.toText();
+        // A text value is bound from its own string (SQLite copies it); only a conversion
+        // needs a string of its own.
+        const std::string converted = v.isText() ? std::string() : v.toText();
+        const std::string& s = v.isText() ? v.rawText() : converted;
         rc = sqlite3_bind_text(stmt, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
     }
     }

@@ -11,6 +11,7 @@
 #include "jet/error.h"
 #include "jet/text.h"
 
+#include <array>
 #include <set>
 
 namespace zorv {
@@ -232,11 +233,12 @@ public:
     const QString& fromText() const { return m_fromText; }
 
 private:
-    void insert(const AccountColumns& a, std::initializer_list<jet::Value> rest) {
+    // The line's own values are moved in, not copied: one insert per line of the ledger.
+    void insert(const AccountColumns& a, std::array<jet::Value, 15> rest) {
         jet::Params p{a.cuenta,    a.nombre,  a.acumulado, a.acuUnidad,
                       a.acuPreUni, a.acuDebe, a.acuHaber,  a.acuSaldo};
-        for (const jet::Value& v : rest)
-            p.add(v);
+        for (jet::Value& v : rest)
+            p.add(std::move(v));
         m_insert.execute(p);
     }
 
