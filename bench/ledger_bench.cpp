@@ -345,6 +345,7 @@ int run(const bench::Options& o) {
                 "%12s %10s %14s\n",
                 "period", "rows", "seconds", "rows/s", "PDF MiB", "peak RSS MiB");
     for (const Period& p : periods) {
+        if (!o.selected(std::string("render ") + p.name)) continue;
         buildThroughService(*exercise, *scratch, "", "zzzzzzzz", p);
         const Render r = renderLedger(*scratch, layerScratch, o.work, p);
         std::printf("%8s %10ld %10.2f %12.0f %10.1f %14.1f\n", r.period, r.rows, r.seconds,
