@@ -1,9 +1,11 @@
-// The BIFF8 record layer of the workbook writer: little-endian record bodies, the record
-// stream, and the shared string table that spreads over CONTINUE records.
+// The BIFF8 record layer of the workbook writer: little-endian record bodies, record
+// streams in memory or on a device, and the shared string table that spreads over
+// CONTINUE records.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -53,24 +55,61 @@ private:
 // "compressed", one byte per character.
 bool fitsLatin1(const QString& text);
 
-// Each distinct cell text once; cells refer to it by index.
-class SharedStrings {
+// Records written to a device through a small buffer, so a worksheet of a million rows
+// never sits in memory whole.
+class RecordWriter {
 public:
-    // Index of `text`, adding it when new; counts every use.
+    explicit RecordWriter(QIODevice& out)
+        : m_out(out) {}
+    void record(std::uint16_t type, const Body& body) { record(type, body.bytes()); }
+    void record(std::uint16_t type, const QByteArray& body);
+    // Position where the next record's header will start, counted from the first record.
+    std::int64_t position() const { return m_written + m_buffer.size(); }
+    // Writes out the buffer; false (and every later call false) once the device failed.
+    bool flush();
+    // Overwrites four bytes at `position`, already flushed or still buffered.
+    bool patchU32(std::int64_t position, std::uint32_t value);
+
+private:
+    QIODevice& m_out;
+    RecordStream m_buffer;
+    std::int64_t m_written = 0;
+    bool m_failed = false;
+};
+
+// The shared string table (SST), written as the cells arrive. A text is stored once
+// while the table still remembers it; the memory is bounded, so past the bound the
+// table forgets and a text seen again is stored again, which readers accept (every
+// cell names its own entry).
+class SharedStringWriter {
+public:
+    // `streamPosition` is where the SST record starts in the workbook stream (EXTSST holds
+    // absolute positions); `expectedTexts`, an upper bound of the texts to come, sets how
+    // many entries share one EXTSST bucket.
+    SharedStringWriter(QIODevice& out, std::int64_t streamPosition, std::uint32_t expectedTexts);
+    // Index of the entry for `text` (cut to the longest text a cell holds).
     std::uint32_t add(const QString& text);
-    // The SST record with its CONTINUE records, then EXTSST. `stream` must be the
-    // workbook stream itself, since EXTSST holds absolute positions.
-    void write(RecordStream& stream) const;
+    // Ends the table and fills its counts; `book` receives the EXTSST record. False when
+    // the device failed.
+    bool finish(RecordStream& book);
 
 private:
     struct Bucket {
         std::uint32_t streamPosition;
         std::uint16_t recordOffset;
     };
-    std::vector<Bucket> writeTable(RecordStream& stream, int perBucket) const;
+    std::uint32_t store(const QString& text);
+    void flushRecord();
 
-    std::vector<QString> m_strings;
-    QHash<QString, std::uint32_t> m_index;
+    RecordWriter m_out;
+    std::int64_t m_streamPosition;
+    int m_perBucket;
+    QByteArray m_body;
+    std::uint16_t m_recordType;
+    std::vector<Bucket> m_buckets;
+    QHash<QString, std::uint32_t> m_remembered;
+    qsizetype m_rememberedCharacters = 0;
+    std::uint32_t m_entries = 0;
     std::uint32_t m_uses = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zorv::report::biff8 {
 
@@ -48,8 +49,8 @@ Body xf(std::uint16_t fontIndex, std::uint16_t format, bool isStyle) {
 
 } // namespace
 
-CellStyles::CellStyles(const Sheet& sheet)
-    : m_columnDecimals(columnDecimals(sheet)) {}
+CellStyles::CellStyles(std::vector<int> columnDecimals)
+    : m_columnDecimals(std::move(columnDecimals)) {}
 
 // Cell XFs follow the 15 style XFs: two per format (plain, bold), General first.
 std::uint16_t CellStyles::textXf(bool bold) const {

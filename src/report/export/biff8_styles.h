@@ -16,7 +16,8 @@ inline constexpr std::uint16_t kDefaultCellXf = 15;
 
 class CellStyles {
 public:
-    explicit CellStyles(const Sheet& sheet);
+    // `columnDecimals`: one entry per column, as widenColumnDecimals gathers them.
+    explicit CellStyles(std::vector<int> columnDecimals);
 
     std::uint16_t textXf(bool bold) const;
     std::uint16_t numberXf(int column, bool bold) const;

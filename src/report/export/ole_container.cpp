@@ -8,11 +8,12 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
-#include <memory>
-
 namespace zorv::report {
 
 namespace {
+
+// Bytes copied from a source device per write into the stream.
+constexpr qint64 kCopyChunk = 1 << 20;
 
 struct GObjectUnref {
     void operator()(void* object) const {
@@ -39,28 +40,86 @@ void setError(QString* error, const QString& text) {
 
 } // namespace
 
-bool writeCompoundFile(const QString& path, const char* streamName, const QByteArray& data,
-                       QString* error) {
+struct CompoundFileWriter::Handles {
+    GPtr<GsfOutput> file;
+    GPtr<GsfOutfile> ole;
+    GPtr<GsfOutput> stream;
+};
+
+CompoundFileWriter::CompoundFileWriter()
+    : m_handles(std::make_unique<Handles>()) {}
+
+CompoundFileWriter::~CompoundFileWriter() {
+    if (m_handles->file) close(nullptr);
+}
+
+bool CompoundFileWriter::open(const QString& path, const char* streamName, QString* error) {
     GError* gerror = nullptr;
-    GPtr<GsfOutput> file(gsf_output_stdio_new(QFile::encodeName(path).constData(), &gerror));
-    if (!file) {
+    m_handles->file.reset(gsf_output_stdio_new(QFile::encodeName(path).constData(), &gerror));
+    if (!m_handles->file) {
         setError(error, takeMessage(gerror, QStringLiteral("no se pudo abrir")));
         return false;
     }
-    GPtr<GsfOutfile> ole(gsf_outfile_msole_new(file.get()));
-    GPtr<GsfOutput> stream(gsf_outfile_new_child(ole.get(), streamName, FALSE));
-    bool ok = stream && gsf_output_write(stream.get(), gsize(data.size()),
-                                         reinterpret_cast<const guint8*>(data.constData()));
-    QString reason = stream ? outputError(stream.get(), QStringLiteral("error de escritura"))
-                            : QStringLiteral("no se pudo crear el flujo");
-    if (stream) ok = gsf_output_close(stream.get()) && ok;
-    ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
-    if (!ok && gsf_output_error(GSF_OUTPUT(ole.get())))
-        reason = outputError(GSF_OUTPUT(ole.get()), reason);
+    m_handles->ole.reset(gsf_outfile_msole_new(m_handles->file.get()));
+    m_handles->stream.reset(gsf_outfile_new_child(m_handles->ole.get(), streamName, FALSE));
+    m_ok = m_handles->stream != nullptr;
+    m_reason = m_ok ? QString() : QStringLiteral("no se pudo crear el flujo");
+    return true;
+}
+
+bool CompoundFileWriter::write(const QByteArray& bytes) {
+    if (!m_ok || bytes.isEmpty()) return m_ok;
+    m_ok = gsf_output_write(m_handles->stream.get(), gsize(bytes.size()),
+                            reinterpret_cast<const guint8*>(bytes.constData()));
+    if (!m_ok)
+        m_reason = outputError(m_handles->stream.get(), QStringLiteral("error de escritura"));
+    return m_ok;
+}
+
+bool CompoundFileWriter::copyFrom(QIODevice& source) {
+    if (!source.seek(0)) {
+        m_ok = false;
+        m_reason = source.errorString();
+    }
+    while (m_ok && !source.atEnd()) {
+        const QByteArray chunk = source.read(kCopyChunk);
+        if (chunk.isEmpty()) {
+            m_ok = false;
+            m_reason = source.errorString();
+        }
+        write(chunk);
+    }
+    return m_ok;
+}
+
+bool CompoundFileWriter::close(QString* error) {
+    Handles& h = *m_handles;
+    bool ok = m_ok;
+    if (h.stream) ok = gsf_output_close(h.stream.get()) && ok;
+    if (h.ole) {
+        ok = gsf_output_close(GSF_OUTPUT(h.ole.get())) && ok;
+        if (!ok && gsf_output_error(GSF_OUTPUT(h.ole.get())))
+            m_reason = outputError(GSF_OUTPUT(h.ole.get()), m_reason);
+    }
     // The compound-file writer closes its sink itself once it is done.
-    if (!gsf_output_is_closed(file.get())) ok = gsf_output_close(file.get()) && ok;
-    if (!ok) setError(error, outputError(file.get(), reason));
+    if (h.file && !gsf_output_is_closed(h.file.get())) ok = gsf_output_close(h.file.get()) && ok;
+    if (!ok && h.file)
+        setError(error,
+                 outputError(h.file.get(),
+                             m_reason.isEmpty() ? QStringLiteral("error de escritura") : m_reason));
+    h.stream.reset();
+    h.ole.reset();
+    h.file.reset();
+    m_ok = false;
     return ok;
+}
+
+bool writeCompoundFile(const QString& path, const char* streamName, const QByteArray& data,
+                       QString* error) {
+    CompoundFileWriter writer;
+    if (!writer.open(path, streamName, error)) return false;
+    writer.write(data);
+    return writer.close(error);
 }
 
 } // namespace zorv::report

@@ -36,16 +36,21 @@ inline int decimalsNeeded(double value) {
     return decimals;
 }
 
+// Widens `decimals` (one entry per column) to cover the numbers of `row`, so a writer
+// that sees the rows one at a time reaches what columnDecimals gives for the whole sheet.
+inline void widenColumnDecimals(std::vector<int>& decimals, const std::vector<SheetCell>& row) {
+    if (row.size() > decimals.size()) decimals.resize(row.size(), 0);
+    for (std::size_t c = 0; c < row.size(); ++c)
+        if (const auto* number = std::get_if<double>(&row[c].value))
+            decimals[c] = std::max(decimals[c], decimalsNeeded(*number));
+}
+
 // The numbers of a column share one form: as many decimals as its most precise value
 // needs (a column of whole numbers has none). One entry per column of the widest row.
 inline std::vector<int> columnDecimals(const Sheet& sheet) {
     std::vector<int> decimals;
-    for (const auto& row : sheet.rows) {
-        if (row.size() > decimals.size()) decimals.resize(row.size(), 0);
-        for (std::size_t c = 0; c < row.size(); ++c)
-            if (const auto* number = std::get_if<double>(&row[c].value))
-                decimals[c] = std::max(decimals[c], decimalsNeeded(*number));
-    }
+    for (const auto& row : sheet.rows)
+        widenColumnDecimals(decimals, row);
     return decimals;
 }
 
