@@ -17,6 +17,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace zorv::report {
 
 std::optional<ExportFormat> exportFormatOfCode(int code) {
@@ -188,11 +190,58 @@ bool Report::writeTabText(const QString& path, QString* error, const QString& de
     return false;
 }
 
+namespace {
+
+QString workbookName(const ReportTemplate& report, const ReportRequest& request) {
+    return report.title.isEmpty() ? QFileInfo(request.templatePath).completeBaseName()
+                                  : report.title;
+}
+
+// Hands each row of cells to `consume` as the bands arrive: the rows go through a
+// SheetSink that is emptied after every band, so they never pile up.
+class RowSink : public LayoutSink {
+public:
+    RowSink(const ReportTemplate& report,
+            std::function<void(const std::vector<SheetCell>&)> consume)
+        : m_rows(report, QString())
+        , m_consume(std::move(consume)) {}
+    void beginPage(int, QSizeF) override {}
+    void addBand(PlacedBand&& band) override {
+        m_rows.addBand(std::move(band));
+        for (const auto& row : m_rows.sheet().rows)
+            m_consume(row);
+        m_rows.sheet().rows.clear();
+    }
+    void endPage() override {}
+    const std::vector<double>& columnWidthsPoints() { return m_rows.sheet().columnWidthsPoints; }
+
+private:
+    SheetSink m_rows;
+    std::function<void(const std::vector<SheetCell>&)> m_consume;
+};
+
+using RunLayout = std::function<bool(LayoutSink&, QString*)>;
+
+// The layout runs twice: the first pass plans the workbook (rows, widths, decimals), the
+// second writes the cells as they come, so a large report never sits in memory whole.
+bool writeExcel97(const ReportTemplate& report, const QString& name, const QString& path,
+                  QStringList& warnings, const RunLayout& runLayout, QString* error) {
+    Biff8Plan plan;
+    RowSink planning(report, [&](const std::vector<SheetCell>& row) { plan.addRow(row); });
+    if (!runLayout(planning, error)) return false;
+    Biff8WorkbookWriter writer(plan, name, planning.columnWidthsPoints());
+    if (!writer.begin(path, error)) return false;
+    RowSink writing(report, [&](const std::vector<SheetCell>& row) { writer.addRow(row); });
+    const qsizetype reported = warnings.size();
+    const bool laidOut = runLayout(writing, error);
+    warnings.resize(reported); // the planning pass reported them already
+    return laidOut && writer.finish(error);
+}
+
+} // namespace
+
 Sheet Report::buildSheet(QString* error) {
-    const QString name = m_template.title.isEmpty()
-                             ? QFileInfo(m_request.templatePath).completeBaseName()
-                             : m_template.title;
-    SheetSink sink(m_template, name);
+    SheetSink sink(m_template, workbookName(m_template, m_request));
     runLayout(sink, true, error);
     return std::move(sink.sheet());
 }
@@ -203,6 +252,10 @@ bool Report::exportTo(ExportFormat format, const QString& path, QString* error) 
         return writePdf(path, error);
     case ExportFormat::TabText:
         return writeTabText(path, error);
+    case ExportFormat::Excel97:
+        return writeExcel97(
+            m_template, workbookName(m_template, m_request), path, m_warnings,
+            [this](LayoutSink& sink, QString* e) { return runLayout(sink, true, e); }, error);
     default:
         break;
     }
@@ -212,7 +265,6 @@ bool Report::exportTo(ExportFormat format, const QString& path, QString* error) 
         if (error) *error = failure;
         return false;
     }
-    if (format == ExportFormat::Excel97) return writeBiff8Workbook(sheet, path, error);
     return writeRtfDocument(sheet, path, error);
 }
 
