@@ -113,6 +113,17 @@ void expectRows(const QJsonArray& actual, const Sheet& sheet, std::size_t first,
             << "row " << first + r;
 }
 
+// Every worksheet of `book` holds the next rows of `sheet`; all rows are there.
+void expectAllRows(const QJsonArray& book, const Sheet& sheet) {
+    std::size_t first = 0;
+    for (const QJsonValue& part : book) {
+        const QJsonArray rows = part.toObject()[u"rows"].toArray();
+        expectRows(rows, sheet, first, std::size_t(rows.size()));
+        first += std::size_t(rows.size());
+    }
+    EXPECT_EQ(first, sheet.rows.size()) << sheet.name.toStdString();
+}
+
 Sheet ledgerSheet() {
     Sheet sheet;
     sheet.name = QStringLiteral("Mayor");
@@ -337,17 +348,30 @@ TEST_F(Biff8WriterTest, FreexlReadsTheSameCells) {
     for (const Sheet& sheet : {ledgerSheet(), manyTextsSheet(false), split}) {
         QString error;
         ASSERT_TRUE(writeBiff8Workbook(sheet, QString::fromStdString(m_path), &error));
-        const QJsonArray book = readWithFreexl(m_path);
-        std::size_t first = 0;
-        for (const QJsonValue& part : book) {
-            const QJsonArray rows = part.toObject()[u"rows"].toArray();
-            expectRows(rows, sheet, first, std::size_t(rows.size()));
-            first += std::size_t(rows.size());
-        }
-        EXPECT_EQ(first, sheet.rows.size()) << sheet.name.toStdString();
+        expectAllRows(readWithFreexl(m_path), sheet);
     }
 }
 #endif
+
+// The string table remembers about 100 000 texts, then forgets them and starts over, so
+// a text seen again gets a second entry: each cell must still name its own text, in
+// every worksheet and for both readers.
+TEST_F(Biff8WriterTest, TextsPastWhatTheStringTableRemembersKeepTheirValues) {
+    Sheet sheet;
+    sheet.name = QStringLiteral("Libro");
+    for (int r = 0; r < 140000; ++r)
+        sheet.rows.push_back({text(QStringLiteral("Movimiento %1").arg(r)),
+                              text(QStringLiteral("Cuenta ñandú %1").arg(r % 700), r % 2 == 0),
+                              number(r * 0.5)});
+    const QJsonArray book = writeAndRead(sheet);
+    ASSERT_EQ(book.size(), 3);
+    EXPECT_EQ(book[2].toObject()[u"name"].toString(), QStringLiteral("Libro (3)"));
+    EXPECT_EQ(book[2].toObject()[u"bold"].toArray().first(), (QJsonArray{0, 1}));
+    expectAllRows(book, sheet);
+#ifdef ZORV_HAVE_FREEXL
+    expectAllRows(readWithFreexl(m_path), sheet);
+#endif
+}
 
 } // namespace
 } // namespace zorv::report
