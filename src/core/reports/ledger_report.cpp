@@ -188,8 +188,8 @@ public:
         , m_fromText(formatDate(r.from)) {}
 
     void lineRow(const AccountColumns& a, Running& run, jet::Cursor& line) {
-        const jet::DateTime fecha =
-            line.value(1).isNull() ? jet::DateTime{} : line.value(1).toDate();
+        const jet::Value date = line.value(1);
+        const jet::DateTime fecha = date.isNull() ? jet::DateTime{} : date.toDate();
         int y, m, d, hh, mi, ss;
         fecha.toParts(y, m, d, hh, mi, ss);
         if (run.lastMonth != 0 && m != run.lastMonth) {
