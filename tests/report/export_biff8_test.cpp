@@ -1,8 +1,10 @@
-// The Excel 97 workbook writer, read back by an independent reader (Debian's xlrd):
-// the same rows, texts, numbers, bold cells and number formats; rows past 65 536 on
-// further worksheets; shared strings spread over CONTINUE records.
+// The Excel 97 workbook writer, read back by two independent readers (Debian's xlrd and
+// FreeXL): the same rows, texts, numbers, bold cells and number formats; rows past 65 536
+// on further worksheets; shared strings spread over CONTINUE records; and the report
+// engine's row-by-row export against the sheet it lays out.
 #include "report/export/biff8_writer.h"
 
+#include "report_fixture.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -367,6 +369,32 @@ TEST_F(Biff8WriterTest, TextsPastWhatTheStringTableRemembersKeepTheirValues) {
     ASSERT_EQ(book.size(), 3);
     EXPECT_EQ(book[2].toObject()[u"name"].toString(), QStringLiteral("Libro (3)"));
     EXPECT_EQ(book[2].toObject()[u"bold"].toArray().first(), (QJsonArray{0, 1}));
+    expectAllRows(book, sheet);
+#ifdef ZORV_HAVE_FREEXL
+    expectAllRows(readWithFreexl(m_path), sheet);
+#endif
+}
+
+// The report engine writes the workbook in two passes over the table, row by row: it must
+// hold the same cells as the sheet the engine lays out in one go, over two worksheets.
+TEST_F(Biff8WriterTest, ReportExportHoldsTheCellsOfItsSheet) {
+    test::ensureGuiApplication();
+    const test::ScratchTable table(test::ledgerRows(40, 66000));
+    ReportRequest request = table.request(test::sampleTemplatePath());
+    request.formulas = {QStringLiteral("Empresa = 'Zorv SA'")};
+    Report report(request);
+    QString error;
+    ASSERT_TRUE(report.open(&error)) << error.toStdString();
+    const Sheet sheet = report.buildSheet();
+    const qsizetype warnings = report.warnings().size();
+    ASSERT_TRUE(report.exportTo(ExportFormat::Excel97, QString::fromStdString(m_path), &error))
+        << error.toStdString();
+    EXPECT_EQ(report.warnings().size(), warnings);
+    ASSERT_GT(sheet.rows.size(), std::size_t(kBiff8MaxRowsPerSheet));
+    const QJsonArray book = readWithXlrd(m_path);
+    ASSERT_EQ(book.size(), 2);
+    EXPECT_EQ(book[0].toObject()[u"name"].toString(), QStringLiteral("Libro Mayor de muestra"));
+    EXPECT_EQ(book[1].toObject()[u"name"].toString(), QStringLiteral("Libro Mayor de muestra (2)"));
     expectAllRows(book, sheet);
 #ifdef ZORV_HAVE_FREEXL
     expectAllRows(readWithFreexl(m_path), sheet);
