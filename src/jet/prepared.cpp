@@ -11,7 +11,7 @@
 namespace jet {
 namespace {
 
-void bindValue(sqlite3_stmt* stmt, int index, const Value& v, Type target) {
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v, Type target, TextBinding texts) {
     if (v.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
@@ -41,10 +41,15 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v, Type target) {
         break;
     }
     default: {
-        // A text value is bound from its own string (SQLite copies it); only a conversion
-        // needs a string of its own.
-        const std::string converted = v.isText() ? std::string() : v.toText();
-        const std::string& s = v.isText() ? v.rawText() : converted;
+        // A text value is bound from its own string, copied by SQLite unless the caller
+        // steps the statement while the value lives; only a conversion needs a string.
+        if (v.isText()) {
+            const std::string& s = v.rawText();
+            rc = sqlite3_bind_text(stmt, index, s.c_str(), int(s.size()),
+                                   texts == TextBinding::InPlace ? SQLITE_STATIC : SQLITE_TRANSIENT);
+            break;
+        }
+        const std::string s = v.toText();
         rc = sqlite3_bind_text(stmt, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
     }
     }
@@ -92,7 +97,8 @@ sqlite3_stmt* prepareSql(sqlite3* db, const std::string& sql) {
     return stmt;
 }
 
-void bindParams(sqlite3*, sqlite3_stmt* stmt, const std::vector<ParamSlot>& slots, const Params& params) {
+void bindParams(sqlite3*, sqlite3_stmt* stmt, const std::vector<ParamSlot>& slots, const Params& params,
+                TextBinding texts) {
     int missing = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const ParamSlot& slot = slots[i];
@@ -106,7 +112,7 @@ void bindParams(sqlite3*, sqlite3_stmt* stmt, const std::vector<ParamSlot>& slot
             ++missing;
             continue;
         }
-        bindValue(stmt, int(i + 1), *v, slot.type);
+        bindValue(stmt, int(i + 1), *v, slot.type, texts);
     }
     if (missing) raise(kErrTooFewParameters, std::to_string(missing));
 }
@@ -160,7 +166,8 @@ std::int64_t Prepared::execute(const Params& params) {
     if (!p.stmt) p.stmt = prepareSql(db, p.translation.sql);
     sqlite3_reset(p.stmt);
     sqlite3_clear_bindings(p.stmt);
-    bindParams(db, p.stmt, p.translation.params, params);
+    // Stepped at once and its bindings cleared after: the texts need no copy.
+    bindParams(db, p.stmt, p.translation.params, params, TextBinding::InPlace);
     return stepAction(db, p.stmt);
 }
 

@@ -69,10 +69,13 @@ struct Cursor::Impl {
 
 // Prepares SQLite text; raises the Jet error of a failure.
 sqlite3_stmt* prepareSql(sqlite3* db, const std::string& sql);
+// How the texts of `params` are bound: copied by SQLite, or read in place when the
+// statement is stepped and its bindings cleared while `params` still lives.
+enum class TextBinding { Copied, InPlace };
 // Binds the values of `params` to the slots of a translation; Error 3061 when some
 // parameter has no value.
 void bindParams(sqlite3* db, sqlite3_stmt* stmt, const std::vector<ParamSlot>& slots,
-                const Params& params);
+                const Params& params, TextBinding texts = TextBinding::Copied);
 // Reads column `i` of the current row as a value of type `type`.
 Value readColumn(sqlite3_stmt* stmt, int i, Type type);
 // Opens a cursor over a translation with bound values.
