@@ -2,6 +2,7 @@
 // lists it as lines and as the lookup tree, refuses with the window's Spanish messages and
 // changes nothing, loads a listed chart into another exercise whole or not at all, and
 // designs the templates of grouping types.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/sql_script.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using zorv::test::CliRun;
 
 // One exercise made by `zorv-cli template`, and zorv-cli run on it.
 class AccountsCli : public testing::Test {
@@ -31,14 +28,7 @@ protected:
     void SetUp() override { ASSERT_EQ(cli("template '" + file + "'").status, 0); }
 
     // Runs zorv-cli with `args` (already quoted for the shell).
-    CliRun cli(const std::string& args) {
-        const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-        const std::string command = "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' " + args + " >'" +
-                                    out + "' 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, zorv::test::readFile(out),
-                zorv::test::readFile(err)};
-    }
+    CliRun cli(const std::string& args) { return zorv::test::runCli(dir, args); }
     CliRun on(const std::string& args, const std::string& exercise = {}) {
         return cli(args + " --db '" + (exercise.empty() ? file : exercise) + "'");
     }

@@ -1,6 +1,7 @@
 // zorv-cli template and upgrade end to end: the built program writes a fresh exercise,
 // upgrades an older one statement by statement, and reports a failed upgrade on the error
 // stream with exit status 2.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "jet/definitions.h"
@@ -18,29 +19,8 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::vector<std::string> out; // lines
-    std::string err;
-};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-// Runs zorv-cli with `args` (already quoted for the shell) and the default password.
-CliRun runCli(const zorv::test::TempDir& dir, const std::string& args) {
-    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-    const std::string command =
-        "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, lines(zorv::test::readFile(out)),
-            zorv::test::readFile(err)};
-}
+using CliRun = zorv::test::CliLinesRun;
+using zorv::test::runCliLines;
 
 std::unique_ptr<jet::Database> olderExercise(const std::string& path) {
     auto db =
@@ -54,19 +34,19 @@ std::unique_ptr<jet::Database> olderExercise(const std::string& path) {
 TEST(CliTemplate, WritesAFreshExerciseThatNeedsNoUpgrade) {
     zorv::test::TempDir dir;
     const std::string file = dir.file("Nueva.mdb");
-    CliRun made = runCli(dir, "template '" + file + "'");
+    CliRun made = runCliLines(dir, "template '" + file + "'");
     ASSERT_EQ(made.status, 0) << made.err;
     {
         auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
         EXPECT_TRUE(jet::columnExists(*db, "Asientos_Items", "ID"));
         EXPECT_EQ(jet::queryDefs(*db).size(), 2u);
     }
-    CliRun upgraded = runCli(dir, "upgrade --db '" + file + "'");
+    CliRun upgraded = runCliLines(dir, "upgrade --db '" + file + "'");
     EXPECT_EQ(upgraded.status, 0) << upgraded.err;
     EXPECT_TRUE(upgraded.out.empty());
     EXPECT_EQ(upgraded.err, "");
 
-    CliRun again = runCli(dir, "template '" + file + "'");
+    CliRun again = runCliLines(dir, "template '" + file + "'");
     EXPECT_EQ(again.status, 2);
     EXPECT_NE(again.err.find("Error 3204"), std::string::npos) << again.err;
 }
@@ -75,28 +55,28 @@ TEST(CliUpgrade, PrintsEveryStatementOnAnOlderExercise) {
     zorv::test::TempDir dir;
     const std::string file = dir.file("Empresa2019.mdb");
     olderExercise(file).reset();
-    CliRun run = runCli(dir, "upgrade --db '" + file + "'");
+    CliRun run = runCliLines(dir, "upgrade --db '" + file + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 53u);
     EXPECT_EQ(run.out[0], "ALTER TABLE Asientos_Items ADD COLUMN CuenDescX TEXT(50)");
     EXPECT_EQ(run.out.back(), "ALTER TABLE TipoComp ADD COLUMN AsientoAgrupa TEXT(2)");
-    EXPECT_TRUE(runCli(dir, "upgrade --db '" + file + "'").out.empty());
+    EXPECT_TRUE(runCliLines(dir, "upgrade --db '" + file + "'").out.empty());
 }
 
 TEST(CliUpgrade, ReportsTheFailureOnTheErrorStream) {
     zorv::test::TempDir dir;
     const std::string file = dir.file("Empresa2019.mdb");
     olderExercise(file)->execute("ALTER TABLE Asientos_Items ADD COLUMN CuenDescX TEXT(50)");
-    CliRun run = runCli(dir, "upgrade --db '" + file + "'");
+    CliRun run = runCliLines(dir, "upgrade --db '" + file + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(run.err.rfind("Aviso: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("paso 1 (error 3380)"), std::string::npos) << run.err;
 
-    CliRun wrongPassword = runCli(dir, "upgrade --db '" + file + "' --password otra");
+    CliRun wrongPassword = runCliLines(dir, "upgrade --db '" + file + "' --password otra");
     EXPECT_EQ(wrongPassword.status, 2);
     EXPECT_NE(wrongPassword.err.find("Error 3031"), std::string::npos) << wrongPassword.err;
-    EXPECT_EQ(runCli(dir, "upgrade").status, 2);
+    EXPECT_EQ(runCliLines(dir, "upgrade").status, 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // that format; each posting rule refuses with the editor's Spanish message and saves
 // nothing; delete asks for --yes; and two processes saving 1 000 entries each into one
 // exercise lose and duplicate nothing, every clash reported with the number's message.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/sql_script.h"
@@ -22,11 +23,7 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using zorv::test::CliRun;
 
 // An exercise for 2024 made by `zorv-cli template`, with a small chart and two types.
 class EntryCli : public testing::Test {
@@ -47,14 +44,7 @@ protected:
     }
 
     // Runs zorv-cli with `args` (already quoted for the shell).
-    CliRun cli(const std::string& args) {
-        const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-        const std::string command = "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' " + args + " >'" +
-                                    out + "' 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, zorv::test::readFile(out),
-                zorv::test::readFile(err)};
-    }
+    CliRun cli(const std::string& args) { return zorv::test::runCli(dir, args); }
     CliRun entry(const std::string& args) { return cli("entry " + args + " --db '" + file + "'"); }
     CliRun add(const std::string& text) {
         write("entries.txt", text);

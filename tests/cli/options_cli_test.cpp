@@ -1,5 +1,6 @@
 // zorv-cli options end to end: a fresh exercise written by `template`, its options shown,
 // set with the window's checks (all or nothing), and refusals on the error stream.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/sql_script.h"
@@ -17,28 +18,8 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::vector<std::string> out; // lines
-    std::string err;
-};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-CliRun runCli(const zorv::test::TempDir& dir, const std::string& args) {
-    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-    const std::string command =
-        "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, lines(zorv::test::readFile(out)),
-            zorv::test::readFile(err)};
-}
+using CliRun = zorv::test::CliLinesRun;
+using zorv::test::runCliLines;
 
 bool has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -48,11 +29,11 @@ class CliOptions : public testing::Test {
 protected:
     CliOptions()
         : file(dir.file("Empresa.mdb")) {
-        const CliRun made = runCli(dir, "template '" + file + "'");
+        const CliRun made = runCliLines(dir, "template '" + file + "'");
         EXPECT_EQ(made.status, 0) << made.err;
     }
     CliRun options(const std::string& args) {
-        return runCli(dir, "options --db '" + file + "' " + args);
+        return runCliLines(dir, "options --db '" + file + "' " + args);
     }
 
     zorv::test::TempDir dir;
@@ -99,8 +80,8 @@ TEST_F(CliOptions, ARefusalChangesNothing) {
 
 TEST_F(CliOptions, WrongUsageIsExplained) {
     EXPECT_EQ(options("set EjerFecha1").status, 2);
-    EXPECT_EQ(runCli(dir, "options show").status, 2);
-    const CliRun missing = runCli(dir, "options --db '" + dir.file("Nada.mdb") + "' show");
+    EXPECT_EQ(runCliLines(dir, "options show").status, 2);
+    const CliRun missing = runCliLines(dir, "options --db '" + dir.file("Nada.mdb") + "' show");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("Error 3024"), std::string::npos) << missing.err;
 }

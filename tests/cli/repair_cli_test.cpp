@@ -1,5 +1,6 @@
 // zorv-cli repair end to end: the built program repairs a sound and a damaged exercise, prints
 // the Spanish summary, and reports refusals on the error stream with exit status 2.
+#include "cli_run.h"
 #include "jet/entry_fixture.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
@@ -17,11 +18,7 @@ namespace {
 
 using namespace jet::test;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using zorv::test::CliRun;
 
 class RepairCli : public testing::Test {
 protected:
@@ -29,12 +26,7 @@ protected:
 
     // Runs `zorv-cli repair` with `args` (already quoted for the shell) after --db.
     CliRun repair(const std::string& args) {
-        const std::string out = m_dir.file("out.txt"), err = m_dir.file("err.txt");
-        const std::string command = "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' repair --db '" +
-                                    m_db + "' " + args + " >'" + out + "' 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, zorv::test::readFile(out),
-                zorv::test::readFile(err)};
+        return zorv::test::runCli(m_dir, "repair --db '" + m_db + "' " + args);
     }
     void saveEntries(int count) {
         auto db = openExercise(m_db);

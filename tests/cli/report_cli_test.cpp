@@ -1,6 +1,7 @@
 // zorv-cli report mayor and report plan end to end: exercises in a program directory with
 // the report templates, rendered to each format and read back (pdftotext for the PDF),
 // with the period, the account range and the print options, and the refusals.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/sql_script.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using zorv::test::CliRun;
 
 class ReportCli : public testing::Test {
 protected:
@@ -37,14 +34,7 @@ protected:
             fs::copy_file(entry.path(), dir.path() / entry.path().filename());
     }
 
-    CliRun cli(const std::string& args) {
-        const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-        const std::string command = "env -u ZORV_DB_PASSWORD '" ZORV_CLI_PATH "' " + args + " >'" +
-                                    out + "' 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, zorv::test::readFile(out),
-                zorv::test::readFile(err)};
-    }
+    CliRun cli(const std::string& args) { return zorv::test::runCli(dir, args); }
     // The ledger of Empresa for the first quarter of 2024 into `file`, with `options`.
     CliRun ledger(const std::string& format, const std::string& file,
                   const std::string& options = {}) {
