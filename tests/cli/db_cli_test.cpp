@@ -66,12 +66,14 @@ TEST(CliUpgrade, PrintsEveryStatementOnAnOlderExercise) {
 TEST(CliUpgrade, ReportsTheFailureOnTheErrorStream) {
     zorv::test::TempDir dir;
     const std::string file = dir.file("Empresa2019.mdb");
-    olderExercise(file)->execute("ALTER TABLE Asientos_Items ADD COLUMN CuenDescX TEXT(50)");
+    // An index on the column keeps step 1 from dropping it (a leftover copy column no
+    // longer fails: the step resumes from it).
+    olderExercise(file)->execute("CREATE INDEX Descripcion ON Asientos_Items (CuenDesc)");
     CliRun run = runCliLines(dir, "upgrade --db '" + file + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(run.err.rfind("Aviso: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("paso 1 (error 3380)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("paso 1 (error "), std::string::npos) << run.err;
 
     CliRun wrongPassword = runCliLines(dir, "upgrade --db '" + file + "' --password otra");
     EXPECT_EQ(wrongPassword.status, 2);

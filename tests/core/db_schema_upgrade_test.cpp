@@ -288,7 +288,7 @@ TEST(SchemaUpgradeAtomic, AStepThatFailsHalfwayLeavesTheFileAsItWas) {
         EXPECT_TRUE(result.executed.empty());
         EXPECT_EQ(typeOf(*db, "Asientos_Items", "CuenDescX"), "missing");
         EXPECT_EQ(typeOf(*db, "Asientos_Items", "CuenDesc"), "Text(30)");
-        EXPECT_EQ(column(*db, "SELECT CuenDesc FROM Asientos_Items ORDER BY ID"),
+        EXPECT_EQ(column(*db, "SELECT CuenDesc FROM Asientos_Items"), // no ID before step 4
                   (std::vector<std::string>{test::kOldLine1, test::kOldLine2}));
     }
 }

@@ -145,20 +145,15 @@ std::vector<std::string> resumeWidening(jet::Database& db, const Widening& w) {
 }
 
 // The statements the step needs now: the resumption of a widening, then the step's own
-// when its test calls for them. Throws jet::Error when a test cannot be answered.
+// when its test calls for them (a resumption that only dropped the copy leaves the column
+// narrow). Throws jet::Error when a test cannot be answered.
 std::vector<std::string> dueStatements(jet::Database& db, const UpgradeStep& step) {
     std::vector<std::string> due;
     if (step.widening) due = resumeWidening(db, *step.widening);
-    if (!due.empty()) {
-        // The test is asked of the file as the resumption leaves it.
-        const bool narrow = definedColumnSize(db, step.widening->table, step.widening->column) !=
-                            step.widening->size;
-        if (narrow || !hasColumn(db, step.widening->table, step.widening->column))
-            due.insert(due.end(), step.statements.begin(), step.statements.end());
-        return due;
-    }
-    if (calledFor(db, step.test)) return step.statements;
-    return {};
+    if (due.size() > 1) return due;
+    if (calledFor(db, step.test) || !due.empty())
+        due.insert(due.end(), step.statements.begin(), step.statements.end());
+    return due;
 }
 
 // Runs one step in its own transaction, adding what it did to `result`; returns the
