@@ -111,7 +111,8 @@ void syncFolderOf(const std::string& path) {
 
 AtomicFile::AtomicFile(const std::string& target)
     : m_target(resolvedTarget(target)) {
-    requireRegularTarget(m_target);
+    requireRegularTarget(target); // named as the user gave it
+
     struct stat replaced {};
     const bool replaces = ::stat(m_target.c_str(), &replaced) == 0;
     const mode_t mode = replaces ? (replaced.st_mode & 07777) : 0666;

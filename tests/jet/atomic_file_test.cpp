@@ -102,7 +102,7 @@ TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFile) {
     TempDir dir;
     const std::string target = dir.file("destino");
     GetParam().make(target);
-    const auto before = fs::status(target).type();
+    const auto before = fs::symlink_status(target).type();
     try {
         jet::writeFileAtomically(target, "datos");
         FAIL() << "written over " << GetParam().name;
