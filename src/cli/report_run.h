@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/console_interaction.h"
 #include "core/exercise/exercise_context.h"
+#include "core/reports/report_build.h"
 #include "jet/database.h"
 #include "report/report_engine.h"
 
@@ -66,6 +67,9 @@ public:
     // Renders `templatePath` over the scratch database's Informe with `formulas` to the
     // chosen file and format. Returns the exit status; the causes go to `err`.
     int render(const QString& templatePath, const QStringList& formulas);
+    // The end of every report verb: a built report is rendered with what it hands over;
+    // any other outcome was already told on `err` and gives the failure status.
+    int present(ReportOutcome outcome, const ReportHandOff& handOff);
 
 private:
     const ReportOptions& m_options;
@@ -79,11 +83,23 @@ private:
     std::unique_ptr<jet::Database> m_scratch;
 };
 
+// A date of the command line, else the exercise's option `option` (EjerFecha1 ...), else
+// today; nothing when the given text is not a valid "dd/mm/yyyy".
+std::optional<jet::DateTime> periodDate(const QString& given, jet::Database& exercise,
+                                        const char* option);
+
+// Switches of a report: each name sets its flag; false for a name it does not know.
+bool applyFlag(const std::map<std::string, bool*>& flags, const std::string& name);
+
 // Runs a report's body, turning a database failure into "Error N: ..." and exit status 2.
 int runReportBody(const std::function<int()>& body, std::ostream& err);
 
 // The reports, each with the arguments after `zorv-cli report`.
 int runLedgerReport(const std::vector<std::string>& args, std::ostream& err);
 int runChartListingReport(const std::vector<std::string>& args, std::ostream& err);
+int runTrialBalanceReport(const std::vector<std::string>& args, std::ostream& err);
+int runBalanceReport(const std::vector<std::string>& args, std::ostream& err);
+// `diario` and `copiativo` (args[0] says which).
+int runJournalBookReport(const std::vector<std::string>& args, std::ostream& err);
 
 } // namespace zorv::cli
