@@ -18,6 +18,23 @@ const char* const kReportUsage =
     "     zorv-cli report plan  --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
     "                           [--home CARPETA] [--password CLAVE]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
+    "     zorv-cli report sumas --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
+    "                           [--home CARPETA] [--password CLAVE]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
+    "                           [--agrupados] [--solo-con-movimientos]\n"
+    "                           [--excluir-saldo-cero] [--separar-apertura]\n"
+    "                           [--asiento-apertura NÚMERO]\n"
+    "     zorv-cli report balance --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
+    "                           --cuenta-desde CÓDIGO --cuenta-hasta CÓDIGO\n"
+    "                           [--home CARPETA] [--password CLAVE]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--agrupados] [--excel]\n"
+    "     zorv-cli report diario|copiativo --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
+    "                           [--home CARPETA] [--password CLAVE]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--asiento-desde N] [--asiento-hasta N] [--agrupados]\n"
+    "                           [--carta] [--comenzar-en N] [--folio-inicial N]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
     "MayorEx.Rpt, Mayor2Ex.Rpt) de la carpeta de datos.\n"
@@ -33,6 +50,31 @@ const char* const kReportUsage =
     "programa.\n"
     "  --cuenta-desde/-hasta rango de cuentas; sin ninguno de los dos, el plan entero\n"
     "                       (con sólo --cuenta-desde no hay cuentas)\n"
+    "\n"
+    "sumas: el Balance de Sumas y Saldos con el diseño Sumas.Rpt de la carpeta de datos.\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --cuenta-desde/-hasta rango de cuentas (por omisión la primera y la última)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "  --solo-con-movimientos  omite las cuentas sin movimientos ni saldo\n"
+    "  --excluir-saldo-cero omite las cuentas de saldo cero (los totales las incluyen)\n"
+    "  --separar-apertura   el asiento de apertura va al saldo inicial\n"
+    "  --asiento-apertura   su número (por omisión el de las opciones; 0 es el 1)\n"
+    "\n"
+    "balance: el Balance (árbol de cuentas con sus saldos) con el diseño Balance.Rpt de la\n"
+    "carpeta de datos.\n"
+    "  --cuenta-desde/-hasta rango de cuentas (obligatorio)\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "  --excel              saldos encolumnados (Balance2.Rpt)\n"
+    "\n"
+    "diario: el Libro Diario en orden de número (Diario_A4.Rpt o Diario_Carta.Rpt de la\n"
+    "carpeta de datos); copiativo: el Diario Copiativo, en orden de fecha, renumerado.\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --asiento-desde/-hasta rango de números (por omisión 0 y 9999999)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "  --carta              papel carta (por omisión A4)\n"
+    "  --comenzar-en N      copiativo: primer número impreso (por omisión 1)\n"
+    "  --folio-inicial N    número de la primera hoja (por omisión 1)\n"
     "\n"
     "  --format FORMATO     pdf, xls (texto con tabulaciones), xls97, doc (RTF) o txt\n"
     "  --home CARPETA       la carpeta del programa (por omisión ZORV_HOME o la del programa)\n"
@@ -50,6 +92,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (args[0] == "mayor") return runLedgerReport(args, err);
     if (args[0] == "plan") return runChartListingReport(args, err);
+    if (args[0] == "sumas") return runTrialBalanceReport(args, err);
+    if (args[0] == "balance") return runBalanceReport(args, err);
+    if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
     err << "Informe desconocido: " << args[0] << "\n\n" << kReportUsage;
     return kExitFailure;
 }
@@ -57,8 +102,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 } // namespace
 
 const Command& reportCommand() {
-    static const Command command{"report", "emite un informe (mayor, plan) en un archivo",
-                                 kReportUsage, &run};
+    static const Command command{
+        "report", "emite un informe (mayor, plan, sumas, balance, diario, copiativo) en un archivo",
+        kReportUsage, &run};
     return command;
 }
 
