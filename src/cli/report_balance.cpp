@@ -64,12 +64,7 @@ int runBalance(const BalanceArgs& a, const ReportOptions& common, std::ostream& 
 
 int runBalanceReport(const std::vector<std::string>& args, std::ostream& err) {
     BalanceArgs a;
-    ReportOptions common;
-    const ReportArgParsers own{
-        [&a](const std::string& name) { return a.applyFlag(name); },
-        [&a](const std::string& name, const QString& value) { return a.applyOption(name, value); }};
-    if (!parseReportArgs(args, common, own, err)) return kExitFailure;
-    return runReportBody([&] { return runBalance(a, common, err); }, err);
+    return runReportVerb(args, a, runBalance, err);
 }
 
 } // namespace zorv::cli

@@ -1,6 +1,6 @@
 // `zorv-cli report`: a report of an exercise of the data directory rendered to a file
-// without a window. The reports live beside it (report_ledger.cpp, report_chart_listing.cpp)
-// on the shared part in report_run.
+// without a window. The reports live beside it (report_ledger.cpp, report_trial_balance.cpp
+// ...) on the shared part in report_run.
 #include "cli/command.h"
 #include "cli/report_run.h"
 
@@ -9,29 +9,29 @@
 namespace zorv::cli {
 
 const char* const kReportUsage =
-    "Uso: zorv-cli report mayor --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
+    "Uso: zorv-cli report mayor (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
     "                           [--agrupados] [--solo-con-movimientos]\n"
     "                           [--cuenta-nueva-pagina] [--excel] [--descripcion-cuenta]\n"
-    "     zorv-cli report plan  --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
+    "     zorv-cli report plan  (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
-    "     zorv-cli report sumas --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
+    "     zorv-cli report sumas (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
     "                           [--agrupados] [--solo-con-movimientos]\n"
     "                           [--excluir-saldo-cero] [--separar-apertura]\n"
     "                           [--asiento-apertura NÚMERO]\n"
-    "     zorv-cli report balance --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
+    "     zorv-cli report balance (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
     "                           --cuenta-desde CÓDIGO --cuenta-hasta CÓDIGO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--agrupados] [--excel]\n"
-    "     zorv-cli report diario|copiativo --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
+    "     zorv-cli report diario|copiativo (--exercise NOMBRE | --db ARCHIVO)\n"
+    "                           --format FORMATO --out ARCHIVO [OPCIONES]\n"
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--asiento-desde N] [--asiento-hasta N] [--agrupados]\n"
     "                           [--carta] [--comenzar-en N] [--folio-inicial N]\n"
@@ -50,6 +50,9 @@ const char* const kReportUsage =
     "programa.\n"
     "  --cuenta-desde/-hasta rango de cuentas; sin ninguno de los dos, el plan entero\n"
     "                       (con sólo --cuenta-desde no hay cuentas)\n"
+    "\n"
+    "  --format FORMATO     pdf, xls (texto con tabulaciones), xls97, doc (RTF) o txt\n"
+    "  --out ARCHIVO        el archivo que se escribe\n"
     "\n"
     "sumas: el Balance de Sumas y Saldos con el diseño Sumas.Rpt de la carpeta de datos.\n"
     "  --desde, --hasta     período (por omisión el del ejercicio)\n"
@@ -76,18 +79,16 @@ const char* const kReportUsage =
     "  --comenzar-en N      copiativo: primer número impreso (por omisión 1)\n"
     "  --folio-inicial N    número de la primera hoja (por omisión 1)\n"
     "\n"
-    "  --format FORMATO     pdf, xls (texto con tabulaciones), xls97, doc (RTF) o txt\n"
-    "  --home CARPETA       la carpeta del programa (por omisión ZORV_HOME o la del programa)\n"
-    "  --password CLAVE     contraseña de las bases (por omisión ZORV_DB_PASSWORD o la\n"
-    "                       configurada)\n"
-    "\n"
-    "Estado de salida 0 si se escribió el archivo, 2 si no.\n";
+    "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
+    "salida 0 si se escribió el archivo, 2 si no.\n";
+
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kReportUsage};
 
 namespace {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kReportUsage;
+    if (args.empty() || asksForHelp(args)) {
+        printUsage(kSyntax, args.empty() ? err : out);
         return args.empty() ? kExitFailure : kExitOk;
     }
     if (args[0] == "mayor") return runLedgerReport(args, err);
@@ -95,7 +96,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "sumas") return runTrialBalanceReport(args, err);
     if (args[0] == "balance") return runBalanceReport(args, err);
     if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
-    err << "Informe desconocido: " << args[0] << "\n\n" << kReportUsage;
+    usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
 

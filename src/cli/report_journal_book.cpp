@@ -88,12 +88,7 @@ int runJournalBook(const JournalBookArgs& a, const ReportOptions& common, std::o
 int runJournalBookReport(const std::vector<std::string>& args, std::ostream& err) {
     JournalBookArgs a;
     a.copiativo = !args.empty() && args[0] == "copiativo";
-    ReportOptions common;
-    const ReportArgParsers own{
-        [&a](const std::string& name) { return a.applyFlag(name); },
-        [&a](const std::string& name, const QString& value) { return a.applyOption(name, value); }};
-    if (!parseReportArgs(args, common, own, err)) return kExitFailure;
-    return runReportBody([&] { return runJournalBook(a, common, err); }, err);
+    return runReportVerb(args, a, runJournalBook, err);
 }
 
 } // namespace zorv::cli

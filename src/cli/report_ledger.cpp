@@ -73,12 +73,7 @@ int runLedger(const LedgerArgs& a, const ReportOptions& common, std::ostream& er
 
 int runLedgerReport(const std::vector<std::string>& args, std::ostream& err) {
     LedgerArgs a;
-    ReportOptions common;
-    const ReportArgParsers own{
-        [&a](const std::string& name) { return a.applyFlag(name); },
-        [&a](const std::string& name, const QString& value) { return a.applyOption(name, value); }};
-    if (!parseReportArgs(args, common, own, err)) return kExitFailure;
-    return runReportBody([&] { return runLedger(a, common, err); }, err);
+    return runReportVerb(args, a, runLedger, err);
 }
 
 } // namespace zorv::cli

@@ -84,12 +84,7 @@ int runTrialBalance(const TrialBalanceArgs& a, const ReportOptions& common, std:
 
 int runTrialBalanceReport(const std::vector<std::string>& args, std::ostream& err) {
     TrialBalanceArgs a;
-    ReportOptions common;
-    const ReportArgParsers own{
-        [&a](const std::string& name) { return a.applyFlag(name); },
-        [&a](const std::string& name, const QString& value) { return a.applyOption(name, value); }};
-    if (!parseReportArgs(args, common, own, err)) return kExitFailure;
-    return runReportBody([&] { return runTrialBalance(a, common, err); }, err);
+    return runReportVerb(args, a, runTrialBalance, err);
 }
 
 } // namespace zorv::cli

@@ -1,11 +1,12 @@
-// The trial balance (frmInfSumas) and balance (frmInfBalance) windows on the books' small
-// exercise: their opening defaults, the checks before a run with their messages and focus,
-// runs that end in the viewer (read back from a PDF), the options reaching the report, and
-// their registration under the menu's commands.
+// The trial balance (frmInfSumas), balance (frmInfBalance) and journal book
+// (frmInfDiarioCopiativo) windows on the books' small exercise: their opening defaults, the checks
+// before a run with their messages and focus, runs that end in the viewer (read back from a PDF),
+// the options reaching the report, and their registration under the menu's commands.
 #include "core/common/scripted_interaction.h"
 #include "ui/report/report_viewer.h"
 #include "ui/report_fixtures.h"
 #include "ui/reports/balance_window.h"
+#include "ui/reports/journal_book_window.h"
 #include "ui/reports/report_windows.h"
 #include "ui/reports/trial_balance_window.h"
 #include "ui/widgets/account_field.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -126,11 +129,48 @@ TEST_F(BookWindowsTest, BalanceAsksForTheAccountsThenShowsTheTree) {
     EXPECT_EQ(seen.value(1), u"Balance2.Rpt"_s);
 }
 
+TEST_F(BookWindowsTest, JournalBookFieldsRewriteTheirNumbers) {
+    JournalBookWindow w(data.context(), ui, viewer);
+    test::showActive(w);
+    EXPECT_EQ(w.objectName(), u"frmInfDiarioCopiativo"_s);
+    EXPECT_EQ(w.fromEntry()->text(), u"0000000"_s);
+    EXPECT_EQ(w.toEntry()->text(), u"9999999"_s);
+    w.fromEntry()->clear();
+    QTest::keyClicks(w.fromEntry(), u"12"_s);
+    QTest::keyClick(w.fromEntry(), Qt::Key_Return);
+    EXPECT_EQ(w.fromEntry()->text(), u"0000012"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w.toEntry());
+    w.toEntry()->setText(u"abc"_s);
+    w.fromDate()->lineEdit()->setFocus(); // leaving a field that is no number
+    EXPECT_EQ(w.toEntry()->text(), u"9999999"_s);
+    EXPECT_FALSE(w.firstNumber()->isVisible());
+    w.copiativo()->setChecked(true);
+    EXPECT_TRUE(w.firstNumber()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.firstNumber());
+}
+
+TEST_F(BookWindowsTest, JournalBookCopiativoRunsIntoTheViewer) {
+    JournalBookWindow w(data.context(), ui, viewer);
+    test::showActive(w);
+    w.fromDate()->setText(u"01/03/2024"_s);
+    w.copiativo()->setChecked(true);
+    w.firstNumber()->setText(u"50"_s);
+    w.carta()->setChecked(true);
+    w.firstFolio()->setValue(17);
+    const QString text = runToPdf(w);
+    EXPECT_EQ(seen.mid(0, 2), (QStringList{u"Diario Copiativo"_s, u"Diario_Carta.Rpt"_s}));
+    EXPECT_EQ(seen.value(3), u"Titulo = 'DIARIO COPIATIVO'"_s);
+    for (const QString& wanted : {u"DIARIO COPIATIVO"_s, u"Hoja 17"_s, u"Venta con deposito"_s,
+                                  u"Totales generales"_s, u"Banco <Nacion> & Cia"_s})
+        EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(BookWindowsTest, RegisteredUnderTheMenuCommandsOneAtATime) {
     WindowRegistry registry;
     registerReportWindows(registry, data.context(), ui);
     QWidget main;
-    for (const QString& command : {u"trialBalance"_s, u"balance"_s}) {
+    for (const QString& command : {u"trialBalance"_s, u"balance"_s, u"journalBook"_s}) {
         std::unique_ptr<QWidget> first(registry.create(command, &main));
         ASSERT_NE(first, nullptr) << command.toStdString();
         EXPECT_EQ(registry.create(command, &main), nullptr); // brought forward instead
