@@ -13,12 +13,11 @@ int runChartListing(const ChartListingRange& range, const ReportOptions& common,
                     std::ostream& err) {
     ReportSession session(common, err);
     // "No hay cuentas" reaches the error stream through the session's interaction.
-    if (ChartListing(session.exercise(), session.scratch(), session.ui())
-            .build(range, session.progress()) != ChartListingOutcome::Built)
-        return kExitFailure;
-    const ExerciseContext& context = session.context();
-    return session.render(context.paths().programDirectory() + u'/' + chartListingTemplate(),
-                          chartListingFormulas(context.exerciseName()));
+    const auto outcome = ChartListing(session.exercise(), session.scratch(), session.ui())
+                             .build(range, session.progress());
+    return session.present(outcome == ChartListingOutcome::Built ? ReportOutcome::Built
+                                                                 : ReportOutcome::Nothing,
+                           chartListingHandOff(session.context().exerciseName()));
 }
 
 } // namespace

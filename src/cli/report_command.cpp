@@ -1,6 +1,6 @@
 // `zorv-cli report`: a report of an exercise of the data directory rendered to a file
-// without a window. The reports live beside it (report_ledger.cpp, report_chart_listing.cpp)
-// on the shared part in report_run.
+// without a window. The reports live beside it (report_ledger.cpp, report_trial_balance.cpp
+// ...) on the shared part in report_run.
 #include "cli/command.h"
 #include "cli/report_run.h"
 
@@ -18,6 +18,23 @@ const char* const kReportUsage =
     "     zorv-cli report plan  (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
     "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
+    "     zorv-cli report sumas (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
+    "                           [--agrupados] [--solo-con-movimientos]\n"
+    "                           [--excluir-saldo-cero] [--separar-apertura]\n"
+    "                           [--asiento-apertura NÚMERO]\n"
+    "     zorv-cli report balance (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
+    "                           --cuenta-desde CÓDIGO --cuenta-hasta CÓDIGO\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--agrupados] [--excel]\n"
+    "     zorv-cli report diario|copiativo (--exercise NOMBRE | --db ARCHIVO)\n"
+    "                           --format FORMATO --out ARCHIVO [OPCIONES]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--asiento-desde N] [--asiento-hasta N] [--agrupados]\n"
+    "                           [--carta] [--comenzar-en N] [--folio-inicial N]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
     "MayorEx.Rpt, Mayor2Ex.Rpt) de la carpeta de datos.\n"
@@ -37,6 +54,31 @@ const char* const kReportUsage =
     "  --format FORMATO     pdf, xls (texto con tabulaciones), xls97, doc (RTF) o txt\n"
     "  --out ARCHIVO        el archivo que se escribe\n"
     "\n"
+    "sumas: el Balance de Sumas y Saldos con el diseño Sumas.Rpt de la carpeta de datos.\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --cuenta-desde/-hasta rango de cuentas (por omisión la primera y la última)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "  --solo-con-movimientos  omite las cuentas sin movimientos ni saldo\n"
+    "  --excluir-saldo-cero omite las cuentas de saldo cero (los totales las incluyen)\n"
+    "  --separar-apertura   el asiento de apertura va al saldo inicial\n"
+    "  --asiento-apertura   su número (por omisión el de las opciones; 0 es el 1)\n"
+    "\n"
+    "balance: el Balance (árbol de cuentas con sus saldos) con el diseño Balance.Rpt de la\n"
+    "carpeta de datos.\n"
+    "  --cuenta-desde/-hasta rango de cuentas (obligatorio)\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "  --excel              saldos encolumnados (Balance2.Rpt)\n"
+    "\n"
+    "diario: el Libro Diario en orden de número (Diario_A4.Rpt o Diario_Carta.Rpt de la\n"
+    "carpeta de datos); copiativo: el Diario Copiativo, en orden de fecha, renumerado.\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --asiento-desde/-hasta rango de números (por omisión 0 y 9999999)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "  --carta              papel carta (por omisión A4)\n"
+    "  --comenzar-en N      copiativo: primer número impreso (por omisión 1)\n"
+    "  --folio-inicial N    número de la primera hoja (por omisión 1)\n"
+    "\n"
     "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
     "salida 0 si se escribió el archivo, 2 si no.\n";
 
@@ -51,6 +93,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (args[0] == "mayor") return runLedgerReport(args, err);
     if (args[0] == "plan") return runChartListingReport(args, err);
+    if (args[0] == "sumas") return runTrialBalanceReport(args, err);
+    if (args[0] == "balance") return runBalanceReport(args, err);
+    if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
     usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
@@ -58,8 +103,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 } // namespace
 
 const Command& reportCommand() {
-    static const Command command{"report", "emite un informe (mayor, plan) en un archivo",
-                                 kReportUsage, &run};
+    static const Command command{
+        "report", "emite un informe (mayor, plan, sumas, balance, diario, copiativo) en un archivo",
+        kReportUsage, &run};
     return command;
 }
 

@@ -2,10 +2,7 @@
 // renders the ledger template of the data root, as the ledger window and the viewer do.
 #include "cli/report_run.h"
 #include "core/common/formats.h"
-#include "core/db/options.h"
 #include "core/reports/ledger_report.h"
-
-#include <QDate>
 
 #include <map>
 #include <ostream>
@@ -20,15 +17,12 @@ struct LedgerArgs {
     bool accountDescription = false;
 
     bool applyFlag(const std::string& name) {
-        const std::map<std::string, bool*> flags{{"--agrupados", &grouping},
-                                                 {"--solo-con-movimientos", &onlyWithMovements},
-                                                 {"--cuenta-nueva-pagina", &pagePerAccount},
-                                                 {"--excel", &excel},
-                                                 {"--descripcion-cuenta", &accountDescription}};
-        const auto it = flags.find(name);
-        if (it == flags.end()) return false;
-        *it->second = true;
-        return true;
+        return cli::applyFlag({{"--agrupados", &grouping},
+                               {"--solo-con-movimientos", &onlyWithMovements},
+                               {"--cuenta-nueva-pagina", &pagePerAccount},
+                               {"--excel", &excel},
+                               {"--descripcion-cuenta", &accountDescription}},
+                              name);
     }
 
     bool applyOption(const std::string& name, const QString& value) {
@@ -40,20 +34,11 @@ struct LedgerArgs {
     }
 };
 
-// A date of the command line, else the exercise's option, else today.
-std::optional<jet::DateTime> dateOf(const QString& given, jet::Database& db, const char* option) {
-    if (!given.isEmpty()) return parseDate(given);
-    const auto stored = parseDate(readOption(db, QString::fromLatin1(option)).section(u' ', 0, 0));
-    if (stored) return stored;
-    const QDate today = QDate::currentDate();
-    return jet::DateTime::fromParts(today.year(), today.month(), today.day());
-}
-
 std::optional<LedgerRequest> ledgerRequest(const LedgerArgs& a, ReportSession& s,
                                            std::ostream& err) {
     LedgerRequest r;
-    const auto from = dateOf(a.from, s.exercise(), "EjerFecha1");
-    const auto to = dateOf(a.to, s.exercise(), "EjerFecha2");
+    const auto from = periodDate(a.from, s.exercise(), "EjerFecha1");
+    const auto to = periodDate(a.to, s.exercise(), "EjerFecha2");
     if (!from || !to) {
         err << "La fecha es incorrecta\n";
         return std::nullopt;
@@ -76,27 +61,19 @@ int runLedger(const LedgerArgs& a, const ReportOptions& common, std::ostream& er
     ReportSession session(common, err);
     const std::optional<LedgerRequest> r = ledgerRequest(a, session, err);
     if (!r) return kExitFailure;
-    if (LedgerReport(session.exercise(), session.scratch(), session.ui())
-            .build(*r, session.progress()) != LedgerOutcome::Built)
-        return kExitFailure;
-    const ExerciseContext& context = session.context();
-    return session.render(context.dataDirectory() + u'/' +
-                              ledgerTemplate(false, a.excel, a.pagePerAccount),
-                          {ledgerCompanyFormula(context.exerciseName()),
-                           ledgerSubtitleFormula(formatDate(r->from), formatDate(r->to),
-                                                 r->fromAccount, r->toAccount)});
+    const ReportOutcome outcome = LedgerReport(session.exercise(), session.scratch(), session.ui())
+                                      .build(*r, session.progress());
+    return session.present(outcome, ledgerHandOff(session.context().exerciseName(),
+                                                  ledgerTemplate(false, a.excel, a.pagePerAccount),
+                                                  formatDate(r->from), formatDate(r->to),
+                                                  r->fromAccount, r->toAccount));
 }
 
 } // namespace
 
 int runLedgerReport(const std::vector<std::string>& args, std::ostream& err) {
     LedgerArgs a;
-    ReportOptions common;
-    const ReportArgParsers own{
-        [&a](const std::string& name) { return a.applyFlag(name); },
-        [&a](const std::string& name, const QString& value) { return a.applyOption(name, value); }};
-    if (!parseReportArgs(args, common, own, err)) return kExitFailure;
-    return runReportBody([&] { return runLedger(a, common, err); }, err);
+    return runReportVerb(args, a, runLedger, err);
 }
 
 } // namespace zorv::cli

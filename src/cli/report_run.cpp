@@ -1,9 +1,12 @@
 // The shared part of `zorv-cli report`: arguments, the opened exercise and the rendering.
 #include "cli/report_run.h"
 
+#include "core/common/formats.h"
+#include "core/db/options.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 #include <map>
@@ -89,6 +92,28 @@ int ReportSession::render(const QString& templatePath, const QStringList& formul
         m_err << "Omitido: " << w.toStdString() << "\n";
     if (!written) m_err << error.toStdString() << "\n";
     return written ? kExitOk : kExitFailure;
+}
+
+int ReportSession::present(ReportOutcome outcome, const ReportHandOff& handOff) {
+    if (outcome != ReportOutcome::Built) return kExitFailure;
+    return render(templatePathOf(handOff, m_context), handOff.formulas);
+}
+
+std::optional<jet::DateTime> periodDate(const QString& given, jet::Database& exercise,
+                                        const char* option) {
+    if (!given.isEmpty()) return parseDate(given);
+    const auto stored =
+        parseDate(readOption(exercise, QString::fromLatin1(option)).section(u' ', 0, 0));
+    if (stored) return stored;
+    const QDate today = QDate::currentDate();
+    return jet::DateTime::fromParts(today.year(), today.month(), today.day());
+}
+
+bool applyFlag(const std::map<std::string, bool*>& flags, const std::string& name) {
+    const auto it = flags.find(name);
+    if (it == flags.end()) return false;
+    *it->second = true;
+    return true;
 }
 
 int runReportBody(const std::function<int()>& body, std::ostream& err) {

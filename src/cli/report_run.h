@@ -7,6 +7,7 @@
 #include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "core/exercise/exercise_context.h"
+#include "core/reports/report_build.h"
 #include "jet/database.h"
 #include "report/report_engine.h"
 
@@ -69,6 +70,9 @@ public:
     // Renders `templatePath` over the scratch database's Informe with `formulas` to the
     // chosen file and format. Returns the exit status; the causes go to `err`.
     int render(const QString& templatePath, const QStringList& formulas);
+    // The end of every report verb: a built report is rendered with what it hands over;
+    // any other outcome was already told on `err` and gives the failure status.
+    int present(ReportOutcome outcome, const ReportHandOff& handOff);
 
 private:
     const ReportOptions& m_options;
@@ -82,11 +86,37 @@ private:
     std::unique_ptr<jet::Database> m_scratch;
 };
 
+// A date of the command line, else the exercise's option `option` (EjerFecha1 ...), else
+// today; nothing when the given text is not a valid "dd/mm/yyyy".
+std::optional<jet::DateTime> periodDate(const QString& given, jet::Database& exercise,
+                                        const char* option);
+
+// Switches of a report: each name sets its flag; false for a name it does not know.
+bool applyFlag(const std::map<std::string, bool*>& flags, const std::string& name);
+
 // Runs a report's body, turning a database failure into "Error N: ..." and exit status 2.
 int runReportBody(const std::function<int()>& body, std::ostream& err);
+
+// A report verb from its arguments to its exit status: `Args` reads the verb's own
+// switches (applyFlag) and options (applyOption), then `run(args, common, err)` makes the
+// report under runReportBody.
+template <typename Args, typename Run>
+int runReportVerb(const std::vector<std::string>& args, Args& own, Run run, std::ostream& err) {
+    ReportOptions common;
+    const ReportArgParsers parsers{[&own](const std::string& name) { return own.applyFlag(name); },
+                                   [&own](const std::string& name, const QString& value) {
+                                       return own.applyOption(name, value);
+                                   }};
+    if (!parseReportArgs(args, common, parsers, err)) return kExitFailure;
+    return runReportBody([&] { return run(own, common, err); }, err);
+}
 
 // The reports, each with the arguments after `zorv-cli report`.
 int runLedgerReport(const std::vector<std::string>& args, std::ostream& err);
 int runChartListingReport(const std::vector<std::string>& args, std::ostream& err);
+int runTrialBalanceReport(const std::vector<std::string>& args, std::ostream& err);
+int runBalanceReport(const std::vector<std::string>& args, std::ostream& err);
+// `diario` and `copiativo` (args[0] says which).
+int runJournalBookReport(const std::vector<std::string>& args, std::ostream& err);
 
 } // namespace zorv::cli

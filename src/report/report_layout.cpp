@@ -5,6 +5,8 @@
 #include "report/field_format.h"
 #include "report/report_request.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,26 @@ const FormulaDef* formulaNamed(const ReportTemplate& report, const QString& name
     for (const FormulaDef& f : report.formulas)
         if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
+}
+
+// "{page:FolioInicial}": the token and the first page's number from the formula's value
+// (1 when the formula is unknown or not a whole number, with a warning).
+void resolvePageStart(const ReportTemplate& report, const ReportItem& item, QString& pageToken,
+                      int& pageOffset, QStringList& warnings) {
+    static const QRegularExpression token(QStringLiteral("\\{page:(\\w+)\\}"));
+    const QRegularExpressionMatch m = token.match(item.name);
+    if (!m.hasMatch()) return;
+    pageToken = m.captured(0);
+    const FormulaDef* f = formulaNamed(report, m.captured(1));
+    bool number = false;
+    const int first = f ? formulaText(f->value).trimmed().toInt(&number) : 0;
+    if (number) {
+        pageOffset = first - 1;
+        return;
+    }
+    warnings << QStringLiteral("línea %1: la fórmula %2 no da un número de página")
+                    .arg(item.sourceLine)
+                    .arg(m.captured(1));
 }
 
 bool usesField(ItemKind kind) {
@@ -61,6 +83,8 @@ void ReportLayout::resolve(const QStringList& columns, QStringList& warnings) {
                                 .arg(item.name);
                 r.skip = true;
             }
+            if (item.kind == ItemKind::PageNumber)
+                resolvePageStart(m_report, item, r.pageToken, r.pageOffset, warnings);
             if (item.kind == ItemKind::Formula) {
                 const FormulaDef* f = formulaNamed(m_report, item.name);
                 if (f)

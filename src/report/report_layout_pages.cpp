@@ -183,8 +183,10 @@ bool ReportLayout::itemText(const ReportItem& item, const Resolved& r, const Rec
         if (rec) v = formatValue((*rec)[std::size_t(r.column)], item.format);
         break;
     case ItemKind::PageNumber:
-        v.text = QString(item.name)
-                     .replace(QLatin1String("{page}"), QString::number(m_page))
+        v.text = QString(item.name);
+        if (!r.pageToken.isEmpty())
+            v.text.replace(r.pageToken, QString::number(m_page + r.pageOffset));
+        v.text = v.text.replace(QLatin1String("{page}"), QString::number(m_page))
                      .replace(QLatin1String("{pages}"), m_options.totalPages > 0
                                                             ? QString::number(m_options.totalPages)
                                                             : QStringLiteral("?"));

@@ -13,6 +13,10 @@ struct ReportLayout::Resolved {
     int total = -1;
     QString text;
     bool skip = false;
+    // Page numbers: "{page:Formula}" counts pages from the formula's number on (a book
+    // printed in parts goes on with its folios); the token and the number added.
+    QString pageToken;
+    int pageOffset = 0;
 };
 
 // A running total of one field (or a record count) over one scope.

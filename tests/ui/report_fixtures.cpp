@@ -21,7 +21,7 @@ void copyTemplates(const QString& to) {
 
 } // namespace
 
-LedgerExercise::LedgerExercise()
+LedgerExercise::LedgerExercise(const char* seed)
     : m_context(AppPaths(m_data.path())) {
     m_data.addExercise(QStringLiteral("Empresa"));
     copyTemplates(m_data.path());
@@ -33,7 +33,8 @@ LedgerExercise::LedgerExercise()
     m_context.setScratch(
         jet::Database::open(m_context.scratchPath().toStdString(), {.create = true}));
     m_context.setPeriod(QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
-    for (const ScriptEntry& s : readScript(ZORV_SOURCE_DIR "/tests/data/ledger/seed.sql"))
+    for (const ScriptEntry& s :
+         readScript(std::string(ZORV_SOURCE_DIR "/tests/data/") + seed + "/seed.sql"))
         exercise().execute(s.sql);
 }
 

@@ -16,7 +16,9 @@ namespace zorv::test {
 // 1.000,00 before 2024 and moves +200, -50 and -100 in January and February 2024.
 class LedgerExercise {
 public:
-    LedgerExercise();
+    // `seed`: the folder under tests/data whose seed.sql fills the exercise ("books" for
+    // the books' exercise; the accounts above are the ledger's).
+    explicit LedgerExercise(const char* seed = "ledger");
 
     ExerciseContext& context() { return m_context; }
     QString directory() const { return m_data.path(); }

@@ -3,10 +3,8 @@
 // already written without reading the table back.
 #include "core/reports/chart_listing.h"
 
-#include "core/common/retry.h"
 #include "core/reports/ledger_report.h"
 #include "jet/database.h"
-#include "jet/error.h"
 #include "jet/text.h"
 
 #include <unordered_map>
@@ -95,13 +93,6 @@ private:
     std::unordered_map<std::string, int> m_columns;
 };
 
-void ignoringErrors(jet::Database& db, const char* sql) {
-    try {
-        db.execute(sql);
-    } catch (const jet::Error&) { // the table may not be there
-    }
-}
-
 } // namespace
 
 ChartListing::ChartListing(jet::Database& exercise, jet::Database& scratch, Interaction& ui)
@@ -110,48 +101,39 @@ ChartListing::ChartListing(jet::Database& exercise, jet::Database& scratch, Inte
     , m_ui(ui) {}
 
 ChartListingOutcome ChartListing::build(const ChartListingRange& range, Progress& progress) {
-    bool cancelled = false;
-    bool any = false;
-    try {
-        any = RetryRule(m_ui).run([&] { return buildOnce(range, progress, cancelled); });
-    } catch (const RetryCancelled&) {
-        progress.finish();
-        return ChartListingOutcome::Failed;
-    }
-    progress.finish();
-    if (!any) {
-        m_ui.message(QStringLiteral("No hay cuentas"), Icon::Information);
+    switch (buildWorkTable(m_scratch, m_ui, progress,
+                           [&](WorkTableBuild& build) { return fill(range, build); })) {
+    case ReportOutcome::Built:
+        return ChartListingOutcome::Built;
+    case ReportOutcome::Nothing:
         return ChartListingOutcome::NoAccounts;
+    case ReportOutcome::Cancelled:
+        return ChartListingOutcome::Cancelled;
+    case ReportOutcome::Failed:
+        break;
     }
-    return cancelled ? ChartListingOutcome::Cancelled : ChartListingOutcome::Built;
+    return ChartListingOutcome::Failed;
 }
 
-bool ChartListing::buildOnce(const ChartListingRange& range, Progress& progress, bool& cancelled) {
-    cancelled = false;
-    ignoringErrors(m_scratch, "Drop Table Informe");
-    m_scratch.execute(kCreateInforme);
+ReportOutcome ChartListing::fill(const ChartListingRange& range, WorkTableBuild& build) {
+    build.recreate("Informe", kCreateInforme);
     const std::vector<ChartAccount> accounts = readAccounts(m_exercise, range);
-    if (accounts.empty()) return false;
+    if (accounts.empty()) return build.nothing(QStringLiteral("No hay cuentas"));
 
-    m_scratch.beginTransaction();
-    try {
-        ChartRowWriter writer(m_scratch);
-        progress.start(qint64(accounts.size()), chartListingTitle());
-        for (std::size_t i = 0; i < accounts.size(); ++i) {
-            if (!progress.step(qint64(i + 1))) {
-                cancelled = true;
-                break;
-            }
-            const bool first = i == 0;
-            if (!first && accounts[i].grouping) writer.marker();
-            writer.account(accounts[i], first);
-        }
-        m_scratch.commit();
-    } catch (...) {
-        m_scratch.rollback();
-        throw;
+    build.write();
+    ChartRowWriter writer(m_scratch);
+    build.start(qint64(accounts.size()), chartListingTitle());
+    for (std::size_t i = 0; i < accounts.size() && build.step(qint64(i + 1)); ++i) {
+        const bool first = i == 0;
+        if (!first && accounts[i].grouping) writer.marker();
+        writer.account(accounts[i], first);
     }
-    return true;
+    return ReportOutcome::Built;
+}
+
+ReportHandOff chartListingHandOff(const QString& exerciseName) {
+    return {chartListingTitle(), TemplateFolder::ProgramDirectory, chartListingTemplate(),
+            chartListingFormulas(exerciseName)};
 }
 
 QString chartListingTitle() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/interaction.h"
+#include "core/reports/report_build.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,7 @@ public:
     ChartListingOutcome build(const ChartListingRange& range, Progress& progress);
 
 private:
-    bool buildOnce(const ChartListingRange& range, Progress& progress, bool& cancelled);
+    ReportOutcome fill(const ChartListingRange& range, WorkTableBuild& build);
 
     jet::Database& m_exercise;
     jet::Database& m_scratch;
@@ -54,5 +55,7 @@ private:
 QString chartListingTitle();
 QString chartListingTemplate();
 QStringList chartListingFormulas(const QString& exerciseName);
+// All three, for the viewer or the command line.
+ReportHandOff chartListingHandOff(const QString& exerciseName);
 
 } // namespace zorv

@@ -4,11 +4,9 @@
 #include "core/reports/ledger_report.h"
 
 #include "core/common/formats.h"
-#include "core/common/retry.h"
 #include "core/common/safe_text.h"
 #include "core/reports/grouping_filter.h"
 #include "jet/database.h"
-#include "jet/error.h"
 #include "jet/text.h"
 
 #include <array>
@@ -247,13 +245,6 @@ private:
     QString m_fromText;
 };
 
-void ignoringErrors(jet::Database& db, const char* sql) {
-    try {
-        db.execute(sql);
-    } catch (const jet::Error&) { // the table may not be there
-    }
-}
-
 } // namespace
 
 LedgerSelection::LedgerSelection(jet::Database& exercise, jet::Database& scratch)
@@ -261,7 +252,7 @@ LedgerSelection::LedgerSelection(jet::Database& exercise, jet::Database& scratch
     , m_scratch(scratch) {}
 
 void LedgerSelection::recreate() {
-    ignoringErrors(m_scratch, "Drop Table Mayor_CuenTmp");
+    dropWorkTable(m_scratch, "Mayor_CuenTmp");
     m_scratch.execute(
         "Create Table Mayor_CuenTmp (Marca  TEXT(1), Numero TEXT(8), Nombre TEXT(40))");
     m_scratch.beginTransaction();
@@ -316,61 +307,44 @@ LedgerReport::LedgerReport(jet::Database& exercise, jet::Database& scratch, Inte
     , m_ui(ui) {}
 
 LedgerOutcome LedgerReport::build(const LedgerRequest& request, Progress& progress) {
-    bool cancelled = false;
-    try {
-        RetryRule(m_ui).run([&] { buildOnce(request, progress, cancelled); });
-    } catch (const RetryCancelled&) {
-        progress.finish();
-        return LedgerOutcome::Failed;
-    }
-    progress.finish();
-    return cancelled ? LedgerOutcome::Cancelled : LedgerOutcome::Built;
+    return buildWorkTable(m_scratch, m_ui, progress,
+                          [&](WorkTableBuild& build) { return fill(request, build); });
 }
 
-void LedgerReport::buildOnce(const LedgerRequest& request, Progress& progress, bool& cancelled) {
-    for (const char* sql :
-         {"delete * from Informe", "Drop Table Informe", "delete * from Mayor_CuenTmp2",
-          "Drop Table Mayor_CuenTmp2", "delete * from AsienTmp", "Drop Table AsienTmp"})
-        ignoringErrors(m_scratch, sql);
-    m_scratch.execute(kCreateInforme);
+ReportOutcome LedgerReport::fill(const LedgerRequest& request, WorkTableBuild& build) {
+    // The tables older runs of the ledger left behind go too.
+    dropWorkTable(m_scratch, "Mayor_CuenTmp2");
+    dropWorkTable(m_scratch, "AsienTmp");
+    build.recreate("Informe", kCreateInforme);
 
     const auto marked = markedAccounts(m_scratch);
     const auto accounts = chosenAccounts(m_exercise, marked, request);
     AccountQueries queries(m_exercise, request);
 
-    m_scratch.beginTransaction();
-    try {
-        InformeWriter writer(m_scratch, request);
-        progress.start(qint64(accounts.size()), QStringLiteral("Mayor"));
-        for (std::size_t i = 0; i < accounts.size(); ++i) {
-            if (!progress.step(qint64(i + 1))) {
-                cancelled = true;
-                break;
-            }
-            const Account& account = accounts[i];
-            const PreviousBalance before = queries.previous(account.numero);
-            const AccountColumns columns = accountColumns(account, before, writer.fromText());
-            Running run{before.debe - before.haber,
-                        {},
-                        before.unidad,
-                        before.unidad,
-                        before.unidad + before.preUni,
-                        before.unidad + before.preUni,
-                        0};
-            bool any = false;
-            jet::Cursor lines = queries.lines(account.numero);
-            while (lines.next()) {
-                writer.lineRow(columns, run, lines);
-                any = true;
-            }
-            if (!any && account.postable && !request.onlyWithMovements)
-                writer.balanceRow(columns, before.debe - before.haber);
+    build.write();
+    InformeWriter writer(m_scratch, request);
+    build.start(qint64(accounts.size()), QStringLiteral("Mayor"));
+    for (std::size_t i = 0; i < accounts.size() && build.step(qint64(i + 1)); ++i) {
+        const Account& account = accounts[i];
+        const PreviousBalance before = queries.previous(account.numero);
+        const AccountColumns columns = accountColumns(account, before, writer.fromText());
+        Running run{before.debe - before.haber,
+                    {},
+                    before.unidad,
+                    before.unidad,
+                    before.unidad + before.preUni,
+                    before.unidad + before.preUni,
+                    0};
+        bool any = false;
+        jet::Cursor lines = queries.lines(account.numero);
+        while (lines.next()) {
+            writer.lineRow(columns, run, lines);
+            any = true;
         }
-        m_scratch.commit();
-    } catch (...) {
-        m_scratch.rollback();
-        throw;
+        if (!any && account.postable && !request.onlyWithMovements)
+            writer.balanceRow(columns, before.debe - before.haber);
     }
+    return ReportOutcome::Built;
 }
 
 QString ledgerTemplate(bool groupingMode, bool excelColumns, bool pagePerAccount) {
@@ -381,14 +355,22 @@ QString ledgerTemplate(bool groupingMode, bool excelColumns, bool pagePerAccount
 }
 
 QString ledgerCompanyFormula(const QString& exerciseName) {
-    return QStringLiteral("Empresa = '") + exerciseName + u'\'';
+    return reportCompanyFormula(exerciseName);
 }
 
 QString ledgerSubtitleFormula(const QString& fromDate, const QString& toDate,
                               const QString& fromAccount, const QString& toAccount) {
-    return QStringLiteral("Subtitulo = 'FECHAS: Desde ") + fromDate + QStringLiteral(" Hasta ") +
-           toDate + QStringLiteral("  -  CUENTAS: Desde ") + fromAccount +
-           QStringLiteral(" Hasta ") + toAccount + u'\'';
+    return reportRangeSubtitle(fromDate, toDate, fromAccount, toAccount);
+}
+
+ReportHandOff ledgerHandOff(const QString& exerciseName, const QString& templateFile,
+                            const QString& fromDate, const QString& toDate,
+                            const QString& fromAccount, const QString& toAccount) {
+    return {QStringLiteral("Libro Mayor"),
+            TemplateFolder::DataRoot,
+            templateFile,
+            {ledgerCompanyFormula(exerciseName),
+             ledgerSubtitleFormula(fromDate, toDate, fromAccount, toAccount)}};
 }
 
 } // namespace zorv

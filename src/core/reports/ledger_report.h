@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/interaction.h"
+#include "core/reports/report_build.h"
 #include "jet/value.h"
 
 #include <QString>
@@ -28,7 +29,8 @@ struct LedgerRequest {
     LedgerDescription description = LedgerDescription::Entry;
 };
 
-enum class LedgerOutcome { Built, Cancelled, Failed };
+// Built, Cancelled or Failed: the ledger always has something to print.
+using LedgerOutcome = ReportOutcome;
 
 // One row of the selection grid.
 struct LedgerSelectionRow {
@@ -70,7 +72,7 @@ public:
     LedgerOutcome build(const LedgerRequest& request, Progress& progress);
 
 private:
-    void buildOnce(const LedgerRequest& request, Progress& progress, bool& cancelled);
+    ReportOutcome fill(const LedgerRequest& request, WorkTableBuild& build);
 
     jet::Database& m_exercise;
     jet::Database& m_scratch;
@@ -83,5 +85,9 @@ QString ledgerTemplate(bool groupingMode, bool excelColumns, bool pagePerAccount
 QString ledgerCompanyFormula(const QString& exerciseName);
 QString ledgerSubtitleFormula(const QString& fromDate, const QString& toDate,
                               const QString& fromAccount, const QString& toAccount);
+// The viewer's title, `templateFile` (of the data root) and the two formulas.
+ReportHandOff ledgerHandOff(const QString& exerciseName, const QString& templateFile,
+                            const QString& fromDate, const QString& toDate,
+                            const QString& fromAccount, const QString& toAccount);
 
 } // namespace zorv

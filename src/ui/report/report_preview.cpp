@@ -1,6 +1,8 @@
 // The preview channel's fixed order of properties.
 #include "ui/report/report_preview.h"
 
+#include "core/exercise/exercise_context.h"
+#include "core/reports/report_build.h"
 #include "ui/report/report_viewer.h"
 
 #include <QGuiApplication>
@@ -47,6 +49,16 @@ void showReportPreview(ReportViewer& viewer, const ReportPreview& preview) {
         texts.formulas[std::size_t(i)] = preview.formulas[i];
     texts.destination = QStringLiteral("0");
     viewer.printReport();
+}
+
+void showBuiltReport(ReportViewer& viewer, const ExerciseContext& context,
+                     const ReportHandOff& handOff) {
+    ReportPreview preview;
+    preview.title = handOff.title;
+    preview.templatePath = templatePathOf(handOff, context);
+    preview.scratchPath = context.scratchPath();
+    preview.formulas = handOff.formulas;
+    showReportPreview(viewer, preview);
 }
 
 } // namespace zorv::ui

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace zorv {
+class ExerciseContext;
+struct ReportHandOff;
+} // namespace zorv
+
 namespace zorv::ui {
 
 class ReportViewer;
@@ -33,5 +38,9 @@ QSize screenSizeInTwips();
 // Sets the viewer up for `preview` and shows it modal; returns when the user closes it.
 // The viewer's own init() runs first, so nothing of a previous report remains.
 void showReportPreview(ReportViewer& viewer, const ReportPreview& preview);
+// The same for a built report of the exercise of `context`: its title, its template in
+// the folder it names, the scratch database of `context`, its formulas.
+void showBuiltReport(ReportViewer& viewer, const ExerciseContext& context,
+                     const ReportHandOff& handOff);
 
 } // namespace zorv::ui

@@ -85,13 +85,7 @@ void ChartListingWindow::buildReport() {
     if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
     ui().setBusy(false);
     settle();
-    ReportPreview preview;
-    preview.title = chartListingTitle();
-    preview.templatePath =
-        templatePathIn(m_context.paths().programDirectory(), chartListingTemplate());
-    preview.scratchPath = m_context.scratchPath();
-    preview.formulas = chartListingFormulas(m_context.exerciseName());
-    showReportPreview(m_viewer, preview);
+    showBuiltReport(m_viewer, m_context, chartListingHandOff(m_context.exerciseName()));
 }
 
 } // namespace zorv::ui

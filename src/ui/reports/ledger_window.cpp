@@ -4,14 +4,12 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
-#include "jet/error.h"
 #include "ui/report/report_preview.h"
+#include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
 
 #include <QCheckBox>
-#include <QDate>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,28 +25,10 @@ namespace zorv::ui {
 
 namespace {
 
-// The exercise's date, or today's when the option is empty.
-QString defaultDate(const QString& option) {
-    return option.isEmpty() ? fieldTextOf(QDate::currentDate()) : option;
-}
-
-jet::DateTime jetDate(const QDate& d) {
-    return *jet::DateTime::fromParts(d.year(), d.month(), d.day());
-}
-
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
-}
-
-QWidget* rangeRow(QWidget* parent, QWidget* from, QWidget* to) {
-    auto* box = new QWidget(parent);
-    auto* form = new QFormLayout(box);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Desde:"), from);
-    form->addRow(QStringLiteral("Hasta:"), to);
-    return box;
 }
 
 } // namespace
@@ -69,8 +49,7 @@ LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportView
     columns->addLayout(left);
     columns->addWidget(buildSelection(), 1);
     body()->addLayout(columns);
-    withRetry([this] { m_selection.recreate(); });
-    fillGrid();
+    if (withRetry([this] { m_selection.recreate(); })) fillGrid();
     showCount(0);
     if (!m_rows.empty()) {
         m_fromAccount->setText(m_rows.front().numero);
@@ -88,16 +67,12 @@ QWidget* LedgerWindow::buildRanges() {
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* dates = new QGroupBox(QStringLiteral("FECHAS"), box);
     m_fromDate = addDateField(defaultDate(m_context.firstDate()));
     m_toDate = addDateField(defaultDate(m_context.lastDate()));
-    (new QVBoxLayout(dates))->addWidget(rangeRow(dates, m_fromDate, m_toDate));
-    auto* accounts = new QGroupBox(QStringLiteral("CUENTAS"), box);
     m_fromAccount = addAccountField(*m_chart, &m_context.pickerTexts());
     m_toAccount = addAccountField(*m_chart, &m_context.pickerTexts());
-    (new QVBoxLayout(accounts))->addWidget(rangeRow(accounts, m_fromAccount, m_toAccount));
-    layout->addWidget(dates);
-    layout->addWidget(accounts);
+    layout->addWidget(fromToBox(box, QStringLiteral("FECHAS"), m_fromDate, m_toDate));
+    layout->addWidget(fromToBox(box, QStringLiteral("CUENTAS"), m_fromAccount, m_toAccount));
     return box;
 }
 
@@ -179,11 +154,9 @@ void LedgerWindow::applyMode() {
 
 void LedgerWindow::fillGrid() {
     const int current = std::max(0, m_grid->currentRow());
-    try {
-        m_rows = m_selection.rows();
-    } catch (const jet::Error&) { // the table could not be made: an empty grid
-        m_rows.clear();
-    }
+    // A failure reaches the user through the retry question; after Cancel the grid
+    // keeps what it showed.
+    withRetry([this] { m_rows = m_selection.rows(); });
     m_grid->setRowCount(int(m_rows.size()));
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const LedgerSelectionRow& row = m_rows[std::size_t(i)];
@@ -280,8 +253,8 @@ bool LedgerWindow::validate() {
 
 LedgerRequest LedgerWindow::request() const {
     LedgerRequest r;
-    r.from = jetDate(*m_fromDate->date());
-    r.to = jetDate(*m_toDate->date());
+    r.from = serviceDate(*m_fromDate->date());
+    r.to = serviceDate(*m_toDate->date());
     r.fromAccount = m_fromAccount->text().trimmed();
     r.toAccount = m_toAccount->text().trimmed();
     r.groupingEntries = groupingEntries();
@@ -293,16 +266,11 @@ LedgerRequest LedgerWindow::request() const {
 
 void LedgerWindow::buildReport() {
     LedgerReport ledger(*m_context.exercise(), *m_context.scratch(), ui());
-    if (ledger.build(request(), progress()) != LedgerOutcome::Built) return;
+    if (ledger.build(request(), progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
-    ReportPreview preview;
-    preview.title = QStringLiteral("Libro Mayor");
-    preview.templatePath = templatePathIn(m_context.dataDirectory(), templateFile());
-    preview.scratchPath = m_context.scratchPath();
-    preview.formulas = {ledgerCompanyFormula(m_context.exerciseName()),
-                        ledgerSubtitleFormula(m_fromDate->text(), m_toDate->text(),
-                                              m_fromAccount->text(), m_toAccount->text())};
-    showReportPreview(m_viewer, preview);
+    showBuiltReport(m_viewer, m_context,
+                    ledgerHandOff(m_context.exerciseName(), templateFile(), m_fromDate->text(),
+                                  m_toDate->text(), m_fromAccount->text(), m_toAccount->text()));
 }
 
 } // namespace zorv::ui

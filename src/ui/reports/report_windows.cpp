@@ -1,8 +1,11 @@
 // The factories of the report windows and the one viewer they share.
 #include "ui/reports/report_windows.h"
 
+#include "ui/reports/balance_window.h"
 #include "ui/reports/chart_listing_window.h"
+#include "ui/reports/journal_book_window.h"
 #include "ui/reports/ledger_window.h"
+#include "ui/reports/trial_balance_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +49,23 @@ void bringToFront(QWidget* window) {
     window->activateWindow();
 }
 
+// A report window of which one is open at a time: its menu entry, while it is open,
+// brings it forward instead of opening another.
+template <typename Window>
+WindowRegistry::Factory singleWindow(ExerciseContext& context, Interaction& ui,
+                                     std::shared_ptr<SharedViewer> viewer) {
+    auto open = std::make_shared<QPointer<Window>>();
+    return [&context, &ui, viewer, open](QWidget* parent) -> QWidget* {
+        if (!open->isNull()) {
+            bringToFront(*open);
+            return nullptr;
+        }
+        if (!context.exercise() || !context.scratch()) return nullptr;
+        *open = new Window(context, ui, viewer->get(parent), parent);
+        return open->data();
+    };
+}
+
 } // namespace
 
 ReportViewer::MailOpener mailWindowOpener(MailWindowServices services) {
@@ -74,6 +94,11 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
     };
     registry.add(QStringLiteral("ledger"), ledgerFactory(false));
     registry.add(QStringLiteral("groupedEntriesLedger"), ledgerFactory(true));
+    registry.add(QStringLiteral("balance"), singleWindow<BalanceWindow>(context, ui, viewer));
+    registry.add(QStringLiteral("journalBook"),
+                 singleWindow<JournalBookWindow>(context, ui, viewer));
+    registry.add(QStringLiteral("trialBalance"),
+                 singleWindow<TrialBalanceWindow>(context, ui, viewer));
     // The chart listing is modal (the menu says so): a new window each time.
     registry.add(QStringLiteral("chartListing"),
                  [&context, &ui, viewer](QWidget* parent) -> QWidget* {

@@ -1,0 +1,31 @@
+// The opening entry's number and the value readers the books share.
+#include "core/reports/book_entries.h"
+
+#include "core/db/numbering.h"
+#include "jet/database.h"
+#include "jet/text.h"
+
+namespace zorv {
+
+qint64 openingEntryOrFirst(qint64 typed) {
+    return typed == 0 ? 1 : typed;
+}
+
+qint64 bookOpeningEntry(jet::Database& exercise) {
+    return openingEntryOrFirst(openingEntryNumber(exercise));
+}
+
+std::string accountKey(const jet::Value& code) {
+    if (code.isNull()) return {};
+    return jet::foldCase(QString::fromStdString(code.toText()).trimmed().toStdString());
+}
+
+QString textOf(const jet::Value& v) {
+    return v.isNull() ? QString() : QString::fromStdString(v.toText());
+}
+
+jet::Currency moneyOf(const jet::Value& v) {
+    return v.isNull() ? jet::Currency{} : v.toCurrency();
+}
+
+} // namespace zorv

@@ -1,0 +1,48 @@
+// What the books (journal book, trial balance, balance, balancing control) agree on about
+// entries: the reserved numbers, the opening entry's number, and the small readers and
+// writers of work-table values they all use.
+#pragma once
+
+#include "jet/value.h"
+
+#include <QString>
+
+#include <string>
+
+namespace jet {
+class Database;
+}
+
+namespace zorv {
+
+// The inflation-result entry ("R.E.I."): never part of a range's sums in the balances.
+inline constexpr qint64 kReiEntry = 9999998;
+// The closing entry.
+inline constexpr qint64 kClosingEntry = 9999999;
+
+// The opening entry's number as the books take it: AsiAper of Opciones, where 0, Null or
+// no row means entry 1. Throws jet::Error when Opciones cannot be read.
+qint64 bookOpeningEntry(jet::Database& exercise);
+// A typed opening entry number: 0 (blank included) means entry 1 as in the options.
+qint64 openingEntryOrFirst(qint64 typed);
+
+// An account code as the books match it: trimmed and without case, as Jet compares text.
+std::string accountKey(const jet::Value& code);
+// A column's text, "" for Null.
+QString textOf(const jet::Value& v);
+// A currency column, 0 for Null.
+jet::Currency moneyOf(const jet::Value& v);
+
+namespace work {
+inline jet::Value text(const QString& s) {
+    return jet::Value::text(s.toStdString());
+}
+inline jet::Value money(jet::Currency c) {
+    return jet::Value::currency(c);
+}
+inline jet::Value integer(qint64 v) {
+    return jet::Value::integer(v);
+}
+} // namespace work
+
+} // namespace zorv
