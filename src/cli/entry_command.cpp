@@ -42,7 +42,8 @@ const char* const kUsage =
     "  2101 |          | 1.000,00 | Proveedor SA\n"
     "\n"
     "Se aplican las reglas del editor de asientos: fechas del ejercicio, cuentas imputables,\n"
-    "tipo existente, DEBE igual al HABER. Si otro usuario grabó el número propuesto, se\n"
+    "tipo existente, DEBE igual al HABER, número entre 1 y 9999997 (9999998 y 9999999 son\n"
+    "del R.E.I. y del cierre). Si otro usuario grabó el número propuesto, se\n"
     "informa y se graba con el nuevo número. Cada asiento grabado se escribe con su número.\n"
     "Estado de salida 0 si todo se grabó, 2 si algo no (lo ya grabado queda).\n";
 
@@ -224,18 +225,12 @@ private:
         m_err << "Asiento de la línea " << entry.firstLine << ": " << message.toStdString() << "\n";
     }
 
-    // Rules 6 and 7, which the editor checks as each account and the type are typed.
-    std::optional<QString> checkCodes(const EntryText& entry, QString& groupMark) {
+    // The type, which the editor checks as it is typed; the posting checks every line.
+    std::optional<QString> checkType(const EntryText& entry, QString& groupMark) {
         const ChartLookup chart(m_db);
-        if (!entry.type.isEmpty()) {
-            if (auto refusal = typeRefusal(chart, entry.type)) return refusal->message;
-            groupMark = chart.entryType(entry.type)->groupMark;
-        }
-        for (const WorkLine& line : entry.lines) {
-            if (line.account.isEmpty()) continue;
-            if (auto refusal = accountRefusal(chart, line.account))
-                return line.account + QStringLiteral(": ") + refusal->message;
-        }
+        if (entry.type.isEmpty()) return std::nullopt;
+        if (auto refusal = typeRefusal(chart, entry.type)) return refusal->message;
+        groupMark = chart.entryType(entry.type)->groupMark;
         return std::nullopt;
     }
 
@@ -245,11 +240,15 @@ private:
         draft.description = entry.description;
         draft.type = entry.type;
         if (auto problem =
-                m_store.retryRule().run([&] { return checkCodes(entry, draft.groupMark); })) {
+                m_store.retryRule().run([&] { return checkType(entry, draft.groupMark); })) {
             fail(entry, *problem);
             return false;
         }
         draft.number = entry.number ? entry.number : m_store.nextNumber();
+        if (draft.number == 0) {
+            fail(entry, fullRangeMessage());
+            return false;
+        }
         // A proposed number another user took meanwhile is reported and the next one tried,
         // as a user does on reading the message; a number given in the input is not changed.
         for (;;) {

@@ -137,9 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EntryCliRefusals,
     testing::Values(
         RefusalCase{"UnknownAccount", "fecha: 01/03/2024\n9999 | 5\n2101 | | 5\n",
-                    "9999: El código no existe en el plan de cuentas"},
+                    "renglón 1: El código no existe en el plan de cuentas (cuenta 9999)"},
         RefusalCase{"GroupingAccount", "fecha: 01/03/2024\n1 | 5\n2101 | | 5\n",
-                    "1: La cuenta no debe ser una cuenta agrupadora"},
+                    "renglón 1: La cuenta no debe ser una cuenta agrupadora (cuenta 1)"},
+        RefusalCase{"AmountWithoutAccount", "fecha: 01/03/2024\n1101 | 5\n | | 5\n",
+                    "renglón 2: tiene importe y no tiene cuenta"},
+        RefusalCase{"NumberBeyondTheRange",
+                    "asiento: 99999999999\nfecha: 01/03/2024\n1101 | 5\n2101 | | 5\n",
+                    "El número de asiento 99999999999 está fuera del rango de los asientos"},
+        RefusalCase{"ClosingEntryNumber",
+                    "asiento: 9999999\nfecha: 01/03/2024\n1101 | 5\n2101 | | 5\n",
+                    "reservado para el asiento de cierre"},
+        RefusalCase{"OverflowingTotals",
+                    "fecha: 01/03/2024\n1101 | 900000000000000\n1102 | 900000000000000\n"
+                    "2101 | | -44674407370955,16\n",
+                    "renglón 2: los totales exceden el rango de la moneda"},
         RefusalCase{"UnknownType", "fecha: 01/03/2024\ntipo: ZZ\n1101 | 5\n2101 | | 5\n",
                     "El Tipo de Asiento no existe"},
         RefusalCase{"OutsideThePeriod", "fecha: 01/01/2025\n1101 | 5\n2101 | | 5\n",
@@ -241,6 +253,55 @@ TEST_F(EntryCli, TwoProcessesSaveEveryEntryOnceUnderItsOwnNumber) {
             EXPECT_EQ(printed.count(std::string(7 - (*m)[1].length(), '0') + (*m)[1].str()), 1u);
     }
     EXPECT_EQ(rows("SELECT Asiento FROM Numeros"), std::vector<std::string>{"2001"});
+    const CliRun check = cli("check --db '" + file + "'");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out, "");
+}
+
+// --- zorv-cli check -----------------------------------------------------------------------
+
+TEST_F(EntryCli, CheckOfASoundExercisePrintsNothing) {
+    ASSERT_EQ(add(kTwoEntries).status, 0);
+    const CliRun check = cli("check --db '" + file + "'");
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "");
+    EXPECT_EQ(check.err, "");
+}
+
+// Entries 2 to 8 saved sound, then each spoiled in its own way behind the store's back.
+TEST_F(EntryCli, CheckListsEachProblemOnce) {
+    std::string text;
+    for (int n = 2; n <= 8; ++n)
+        text += "asiento: " + std::to_string(n) + "\nfecha: 01/03/2024\n1101 | 10\n2101 | | 10\n\n";
+    ASSERT_EQ(add(text).status, 0);
+    for (const char* statement :
+         {"UPDATE Asientos_Items SET Haber = 9.99 WHERE Asiento = 2 AND Cuenta = '2101'",
+          "UPDATE Asientos_Items SET Cuenta = '' WHERE Asiento = 3 AND Cuenta = '2101'",
+          "UPDATE Asientos_Items SET Cuenta = '9999' WHERE Asiento = 4 AND Cuenta = '1101'",
+          "UPDATE Asientos_Items SET Cuenta = '1' WHERE Asiento = 5 AND Cuenta = '1101'",
+          "UPDATE Asientos SET IdAgrupado = 77 WHERE Asiento = 6",
+          // 900 000 000 000 000 twice wraps round to the negative credit.
+          "UPDATE Asientos_Items SET Debe = 900000000000000 WHERE Asiento = 7",
+          "UPDATE Asientos_Items SET Haber = -44674407370955.1616, Debe = 900000000000000 "
+          "WHERE Asiento = 7 AND Cuenta = '2101'",
+          "INSERT INTO Asientos (Asiento, Fecha) VALUES (12345678, #3/1/2024#)",
+          "UPDATE Numeros SET Asiento = 8"})
+        sql(statement);
+    const CliRun check = cli("check --db '" + file + "'");
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.err, "");
+    EXPECT_EQ(
+        check.out,
+        "Asiento 0000002: El total del DEBE (10,0000) debe ser igual al total del HABER "
+        "(9,9900)\n"
+        "Asiento 0000003, renglón 2: tiene importe y no tiene cuenta\n"
+        "Asiento 0000004, renglón 1: El código no existe en el plan de cuentas (cuenta 9999)\n"
+        "Asiento 0000005, renglón 1: La cuenta no debe ser una cuenta agrupadora (cuenta 1)\n"
+        "Asiento 0000007, renglón 2: los totales exceden el rango de la moneda\n"
+        "la suma de los importes del ejercicio excede el rango de la moneda\n"
+        "Asiento 12345678: el número está fuera del rango de los asientos (1 a 9999999)\n"
+        "Asiento 0000006: está agrupado en el asiento 0000077, que no existe\n"
+        "el contador de asientos (Numeros) dice 8 y el último asiento es el 12345678\n");
 }
 
 } // namespace

@@ -151,7 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                 ChartField::Code, kUnknown, Icon::None},
         Refusal{"GroupingWithLines", make(u"1101"_s, u"11"_s, true), SaveMode::Modify,
                 MaintenanceStatus::Refused, ChartField::Grouping,
-                u"La cuenta tiene asientos cargados"_s, Icon::Warning}),
+                u"La cuenta tiene asientos cargados"_s, Icon::Warning},
+        // A loop in the tree leaves the reports built on it nothing to sum.
+        Refusal{"OwnParent", make(u"11"_s, u"11"_s, true), SaveMode::Modify,
+                MaintenanceStatus::Refused, ChartField::Parent,
+                u"La Cuenta 11 no puede sumarizar en 11: es la misma cuenta o una de sus "
+                u"subcuentas"_s,
+                Icon::Warning},
+        Refusal{"ParentIsADescendant", make(u"1"_s, u"11"_s, true), SaveMode::Modify,
+                MaintenanceStatus::Refused, ChartField::Parent,
+                u"La Cuenta 1 no puede sumarizar en 11: es la misma cuenta o una de sus "
+                u"subcuentas"_s,
+                Icon::Warning}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(ChartTest, ParentWithAMissingFlagPasses) {

@@ -218,17 +218,80 @@ TEST_P(SchemaUpgradeFailures, StopAtTheFirstFailureWithOneWarningEveryRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemaUpgradeFailures,
-    testing::Values(FailureCase{"TemporaryColumnLeftBehind",
-                                {"ALTER TABLE Asientos_Items ADD COLUMN CuenDescX TEXT(50)"},
-                                1,
-                                "ALTER TABLE Asientos_Items ADD COLUMN CuenDescX TEXT(50)",
-                                jet::kErrFieldExists},
-                    FailureCase{"SizeOfAMissingColumn",
+    testing::Values(FailureCase{"SizeOfAMissingColumn",
                                 {"ALTER TABLE Asientos_Items DROP COLUMN CuenDesc"},
                                 1,
                                 "",
                                 jet::kErrNoSuchField}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// --- interrupted widening steps ----------------------------------------------------------
+
+struct InterruptCase {
+    int step;    // 1 (CuenDesc) or 3 (Detalle)
+    int stopped; // statements an older version ran before it was stopped
+};
+
+class SchemaUpgradeInterrupted : public testing::TestWithParam<InterruptCase> {};
+
+// Older versions ran the statements outside a transaction: a file stopped between any two
+// of them opens again, finishes the upgrade and keeps every text.
+TEST_P(SchemaUpgradeInterrupted, FinishesOnTheNextOpenKeepingEveryText) {
+    const InterruptCase& c = GetParam();
+    test::TempDir dir;
+    auto db = OldExercise{}.build(dir);
+    const std::string path = db->path();
+    const UpgradeStep& step = schemaUpgradeSteps()[std::size_t(c.step - 1)];
+    for (int i = 0; i < c.stopped; ++i)
+        db->execute(step.statements[std::size_t(i)]);
+    db.reset();
+    db = jet::Database::open(path, {.password = test::fixturePassword()});
+    ScriptedInteraction ui;
+    const UpgradeResult result = upgradeSchema(*db, ui);
+    ASSERT_TRUE(result.ok()) << result.failure->error.description();
+    EXPECT_TRUE(ui.eventsOf(Kind::Message).empty());
+    EXPECT_EQ(typeOf(*db, "Asientos_Items", "CuenDesc"), "Text(50)");
+    EXPECT_EQ(typeOf(*db, "Asientos", "Detalle"), "Text(100)");
+    EXPECT_EQ(typeOf(*db, "Asientos_Items", "CuenDescX"), "missing");
+    EXPECT_EQ(typeOf(*db, "Asientos", "Detalle2"), "missing");
+    EXPECT_EQ(column(*db, "SELECT CuenDesc FROM Asientos_Items ORDER BY ID"),
+              (std::vector<std::string>{test::kOldLine1, test::kOldLine2}));
+    EXPECT_EQ(column(*db, "SELECT Detalle FROM Asientos"),
+              std::vector<std::string>{test::kOldEntryDetail});
+    EXPECT_TRUE(upgradeSchema(*db, ui).executed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SchemaUpgradeInterrupted,
+                         testing::Values(InterruptCase{1, 1}, InterruptCase{1, 2},
+                                         InterruptCase{1, 3}, InterruptCase{1, 4},
+                                         InterruptCase{1, 5}, InterruptCase{3, 1},
+                                         InterruptCase{3, 2}, InterruptCase{3, 3},
+                                         InterruptCase{3, 4}, InterruptCase{3, 5}),
+                         [](const auto& info) {
+                             return "Step" + std::to_string(info.param.step) + "After" +
+                                    std::to_string(info.param.stopped);
+                         });
+
+// A statement that fails halfway through a step undoes the step's earlier statements:
+// no temporary column is left, the texts stay, and the next run fails the same way.
+TEST(SchemaUpgradeAtomic, AStepThatFailsHalfwayLeavesTheFileAsItWas) {
+    test::TempDir dir;
+    auto db =
+        OldExercise{}.then("CREATE INDEX Descripcion ON Asientos_Items (CuenDesc)").build(dir);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        ScriptedInteraction ui;
+        const UpgradeResult result = upgradeSchema(*db, ui);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.failure->step, 1);
+        EXPECT_EQ(result.failure->statement, schemaUpgradeSteps()[0].statements[2]);
+        EXPECT_TRUE(result.executed.empty());
+        EXPECT_EQ(typeOf(*db, "Asientos_Items", "CuenDescX"), "missing");
+        EXPECT_EQ(typeOf(*db, "Asientos_Items", "CuenDesc"), "Text(30)");
+        EXPECT_EQ(column(*db, "SELECT CuenDesc FROM Asientos_Items ORDER BY ID"),
+                  (std::vector<std::string>{test::kOldLine1, test::kOldLine2}));
+    }
+}
 
 // Another user writing to the file keeps every structural change out; once they are done
 // the next start completes the upgrade.

@@ -50,8 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NumberCase{"Empty", {}, 2, "0000002", 1}, NumberCase{"OpeningOnly", {1}, 2, "0000002", 2},
         NumberCase{"Gaps", {3, 7, 5}, 8, "0000008", 8},
-        NumberCase{"ClosingEntryIsSkippedBySave", {4, 9999999}, 10000000, "99999999", 5},
-        NumberCase{"InflationEntryThenClosing", {9999998}, 9999999, "9999999", 9999999}),
+        NumberCase{"ClosingEntryIsLeftOut", {4, 9999999}, 5, "0000005", 5},
+        NumberCase{"ReservedEntriesAreLeftOut", {9999998, 9999999}, 2, "0000002", 1},
+        NumberCase{"LastOrdinaryNumber", {9999996, 9999998}, 9999997, "9999997", 9999997},
+        // Full: nothing to propose, and a save with number 0 is refused (see the rules).
+        NumberCase{"OrdinaryRangeFull", {9999997, 9999999}, 0, "0000000", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- what a save writes ------------------------------------------------------------------
@@ -64,8 +67,8 @@ TEST(EntryStoreSave, WritesHeaderLinesAndCounterInLineOrder) {
                            .type(u"fc"_s)
                            .detail(u"Compra de mercaderías"_s)
                            .debit(u" 5101 "_s, u"1.234,5678"_s, u"Mercaderías"_s)
-                           .line({u"   "_s, {}, {}, u"renglón sin cuenta"_s, u"999"_s, {}})
-                           .debit(u"1102"_s, u"abc"_s)
+                           .line({u"   "_s, {}, {}, u"renglón sin cuenta ni importe"_s, {}, {}})
+                           .debit(u"1102"_s, u""_s)
                            .credit(u"2101"_s, u"1234,5678"_s, u"Proveedor SA"_s);
     const SaveResult r = f.store().saveEntry(SaveMode::Add, entry.header(), entry.lines());
     ASSERT_EQ(r.status, Status::Saved);
@@ -108,10 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroCase{"NoLines", JournalEntry{}.number(5)},
         ZeroCase{"AllAmountsZero",
                  JournalEntry{}.number(5).debit(u"1101"_s, u"0"_s).credit(u"4101"_s, u"0,00"_s)},
-        ZeroCase{"AmountsNotNumbers",
-                 JournalEntry{}.number(5).debit(u"1101"_s, u"x"_s).credit(u"4101"_s, u"1e3"_s)},
-        ZeroCase{"AmountsOnlyOnBlankAccounts",
-                 JournalEntry{}.number(5).debit(u""_s, u"100"_s).credit(u" "_s, u"100"_s)}),
+        ZeroCase{"BlankLinesOnly",
+                 JournalEntry{}.number(5).debit(u""_s, u"0"_s).credit(u" "_s, u""_s)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryStoreSave, ModifyReplacesLinesAndKeepsWhatTheEntryWasCreatedWith) {
@@ -142,7 +143,7 @@ struct MissingCase {
 
 class EntryStoreModifyMissing : public testing::TestWithParam<MissingCase> {};
 
-// Another user deleted it; the closing entry is not among the entries a Modify finds.
+// Another user deleted it (an editor that loaded it is told so: see the two-user tests).
 TEST_P(EntryStoreModifyMissing, RefusesAndLeavesEverythingAsItWas) {
     JournalFixture f;
     f.save(simple(3));
@@ -161,8 +162,8 @@ TEST_P(EntryStoreModifyMissing, RefusesAndLeavesEverythingAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryStoreModifyMissing,
-                         testing::Values(MissingCase{"DeletedMeanwhile", 4},
-                                         MissingCase{"ClosingEntry", 9999999}),
+                         testing::Values(MissingCase{"NeverSaved", 4},
+                                         MissingCase{"BelowTheClosingEntry", 9999997}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DuplicateCase {
@@ -202,10 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "El número de asiento 2 ya existe. Nuevo número asignado: 00000003. "
                       "Intente grabar nuevamente"},
-        DuplicateCase{"ZeroReachesTheClosingEntry",
-                      {9999998, 9999999},
-                      0,
-                      "El número de asiento 9999999 ya existe. Nuevo número asignado: 09999999. "
+        DuplicateCase{"InflationEntryLeftOut",
+                      {9999998, 9999997 - 1},
+                      9999996,
+                      "El número de asiento 9999996 ya existe. Nuevo número asignado: 09999997. "
                       "Intente grabar nuevamente"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,9 +271,15 @@ struct ConfirmCase {
 
 class EntryStoreConfirm : public testing::TestWithParam<ConfirmCase> {};
 
+// The rows go in directly: the store itself never writes an unbalanced entry.
 TEST_P(EntryStoreConfirm, TellsWhetherTheStoredEntryBalances) {
     JournalFixture f;
-    f.save(GetParam().entry);
+    f.db().execute("INSERT INTO Asientos (Asiento, Fecha) VALUES (5, #3/1/2024#)");
+    for (const PostedLine& line : postLines(GetParam().entry.lines()).lines)
+        f.db().execute(
+            "INSERT INTO Asientos_Items (Asiento, Cuenta, Debe, Haber) VALUES (5, ?, ?, ?)",
+            {jet::Value::text(line.account.toStdString()), jet::Value::currency(line.debit),
+             jet::Value::currency(line.credit)});
     EXPECT_EQ(f.store().confirmEntry(5), GetParam().balanced);
     EXPECT_FALSE(f.store().confirmEntry(6)); // no lines at all
     EXPECT_TRUE(f.ui.events().empty());

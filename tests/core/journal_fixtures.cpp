@@ -103,9 +103,19 @@ JournalFixture::JournalFixture()
     , m_store(*m_exercise, ui, fixtureToday) {}
 
 qint64 JournalFixture::save(const JournalEntry& entry) {
-    const SaveResult result = m_store.saveEntry(SaveMode::Add, entry.header(), entry.lines());
+    const qint64 n = entry.header().number;
+    const SaveResult result =
+        n == kClosingEntry || n == kInflationEntry
+            ? m_store.saveReservedEntry(n == kClosingEntry ? NumberOwner::Closing
+                                                           : NumberOwner::Inflation,
+                                        SaveMode::Add, entry.header(), entry.lines())
+            : m_store.saveEntry(SaveMode::Add, entry.header(), entry.lines());
     if (!result.saved()) throw std::logic_error("the fixture's entry was not saved");
     return result.number;
+}
+
+std::unique_ptr<jet::Database> JournalFixture::openAgain() {
+    return jet::Database::open(dir.file("Empresa2024.mdb"), {.password = fixturePassword()});
 }
 
 void JournalFixture::group(qint64 grouping, const std::vector<qint64>& members) {

@@ -56,8 +56,11 @@ public:
     EntryStore& store() { return m_store; }
     EntryPosting posting() { return EntryPosting(m_store, ui, ExercisePeriod::fromOptions(db())); }
 
-    // Saves an entry through the store (mode Add) and returns its number.
+    // Saves an entry through the store (mode Add) and returns its number; 9999998 and
+    // 9999999 go through their generators' entry point.
     qint64 save(const JournalEntry& entry);
+    // Another connection to the same exercise file, as a second user has.
+    std::unique_ptr<jet::Database> openAgain();
     // Makes `grouping` a grouping entry of `members`.
     void group(qint64 grouping, const std::vector<qint64>& members);
 

@@ -30,6 +30,7 @@ struct RuleCase {
     Status status;
     const char* message; // "" when none
     EntryField field;
+    int line = -1; // the refusal's line
 };
 
 class PostingRules : public testing::TestWithParam<RuleCase> {};
@@ -45,6 +46,7 @@ TEST_P(PostingRules, RefuseOrIgnoreBeforeAnythingIsWritten) {
     if (r.refusal) {
         EXPECT_EQ(r.refusal->field, GetParam().field);
         EXPECT_EQ(r.refusal->icon, Icon::Warning);
+        EXPECT_EQ(r.refusal->line, GetParam().line);
     }
     EXPECT_EQ(f.count("SELECT Count(*) FROM Asientos"), r.status == Status::Done ? 1 : 0);
     EXPECT_TRUE(f.ui.events().empty()); // refusals come back; the window shows them
@@ -75,13 +77,37 @@ INSTANTIATE_TEST_SUITE_P(
                  false, Status::Ignored, "", EntryField::None},
         RuleCase{"Unbalanced", simple(5).credit(u"4101"_s, u"0,01"_s), false, Status::Refused,
                  kBalance, EntryField::Lines},
+        // What is stored balances exactly, not only as shown with two decimals.
         RuleCase{
-            "EqualWithTwoDecimals",
+            "UnequalInTheThirdDecimal",
             JournalEntry{}.number(5).debit(u"1101"_s, u"100,004"_s).credit(u"4101"_s, u"100"_s),
-            false, Status::Done, "", EntryField::None},
-        RuleCase{"BlankAccountCountsInTheTotals",
+            false, Status::Refused, kBalance, EntryField::Lines},
+        // The line is never dropped to make the rest look balanced.
+        RuleCase{"AmountWithoutAccount",
                  JournalEntry{}.number(5).debit(u"1101"_s, u"100"_s).credit(u""_s, u"100"_s), false,
-                 Status::Done, "", EntryField::None}),
+                 Status::Refused, "Asiento 0000005, renglón 2: tiene importe y no tiene cuenta",
+                 EntryField::Lines, 1},
+        RuleCase{"AmountThatDoesNotRead", simple(5).debit(u"1102"_s, u"12a"_s), false,
+                 Status::Refused,
+                 "Asiento 0000005, renglón 3: el importe del DEBE \"12a\" no es un importe válido",
+                 EntryField::Lines, 2},
+        // Lines from a template or a reloaded entry were never checked as typed.
+        RuleCase{
+            "AccountNotInTheChart",
+            simple(5).debit(u"1101"_s, u"1"_s).debit(u"7777"_s, u"2"_s).credit(u"2101"_s, u"3"_s),
+            false, Status::Refused,
+            "Asiento 0000005, renglón 4: El código no existe en el plan de cuentas (cuenta "
+            "7777)",
+            EntryField::Lines, 3},
+        RuleCase{"GroupingAccount",
+                 JournalEntry{}.number(5).debit(u"1"_s, u"100"_s).credit(u"4101"_s, u"100"_s),
+                 false, Status::Refused,
+                 "Asiento 0000005, renglón 1: La cuenta no debe ser una cuenta agrupadora (cuenta "
+                 "1)",
+                 EntryField::Lines, 0},
+        RuleCase{"NumberBeyondTheRange", simple(10000000), false, Status::Refused,
+                 "El número de asiento 10000000 está fuera del rango de los asientos (1 a 9999997)",
+                 EntryField::Number}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Posting, SavesRefreshesTheCounterAndStartsNoQuestion) {

@@ -2,7 +2,10 @@
 // as the engine compares text, without case, as the window's find and seek did.
 #include "core/accounts/chart_of_accounts.h"
 
+#include "core/journal/transaction_scope.h"
 #include "jet/error.h"
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +49,28 @@ Account accountOf(const jet::Cursor& row) {
 AccountResult tooLong(ChartField field, const char* column) {
     return AccountResult::refused(
         field, QString::fromStdString(jet::describeError(jet::kErrFieldTooSmall, column)));
+}
+
+QString cycleMessage(const Account& a) {
+    return u"La Cuenta "_s + a.code + u" no puede sumarizar en "_s + a.parent +
+           u": es la misma cuenta o una de sus subcuentas"_s;
+}
+
+// Whether climbing from `parent` through Sumariza reaches `code` (compared as the engine
+// compares text, without case): then `code` would sum into itself. A chain that already
+// loops stops at the first account seen twice.
+bool reachesItself(jet::Database& db, const QString& code, QString parent) {
+    std::set<QString> seen;
+    while (!parent.trimmed().isEmpty()) {
+        const QString key = parent.trimmed().toCaseFolded();
+        if (key == code.trimmed().toCaseFolded()) return true;
+        if (!seen.insert(key).second) return false;
+        jet::Cursor row =
+            db.query("SELECT Sumariza FROM PlanCuentas WHERE Numero = ?", {text(parent.trimmed())});
+        if (!row.next()) return false;
+        parent = textOf(row.value(0));
+    }
+    return false;
 }
 
 jet::Params valuesOf(const Account& a) {
@@ -146,10 +171,15 @@ bool ChartOfAccounts::becomesGrouping(const Account& account, SaveMode mode) {
     return stored && !stored->grouping;
 }
 
-void ChartOfAccounts::write(const Account& a, SaveMode mode, bool& found) {
+// The parent chain is checked in the writing transaction, so that two users cannot close
+// a loop between them.
+ChartOfAccounts::Written ChartOfAccounts::write(const Account& a, SaveMode mode) {
     jet::Params values = valuesOf(a);
     values.add(text(a.code));
-    m_retry.run([&] {
+    return m_retry.run([&] {
+        TransactionScope transaction(m_db);
+        if (reachesItself(m_db, a.code, a.parent)) return Written::Cycle;
+        bool found = false;
         if (mode == SaveMode::Add) {
             m_db.execute("INSERT INTO PlanCuentas (Nombre, IMPUTABLE, Sumariza, Tipo, "
                          "TipoAjuste, Numero) VALUES (?, ?, ?, ?, ?, ?)",
@@ -160,6 +190,8 @@ void ChartOfAccounts::write(const Account& a, SaveMode mode, bool& found) {
                                  "Tipo = ?, TipoAjuste = ? WHERE Numero = ?",
                                  values) > 0;
         }
+        transaction.commit();
+        return found ? Written::Yes : Written::Missing;
     });
 }
 
@@ -175,11 +207,15 @@ AccountResult ChartOfAccounts::save(const Account& account, SaveMode mode) {
             return AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None);
         if (becomesGrouping(account, mode) && hasMovements(account.code))
             return AccountResult::refused(ChartField::Grouping, kGroupingHasLines);
-        bool found = false;
-        write(account, mode, found);
-        if (!found)
-            return AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None);
-        return AccountResult::done();
+        switch (write(account, mode)) {
+        case Written::Yes:
+            return AccountResult::done();
+        case Written::Cycle:
+            return AccountResult::refused(ChartField::Parent, cycleMessage(account));
+        case Written::Missing:
+            break;
+        }
+        return AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None);
     } catch (const RetryCancelled&) {
         return AccountResult::with(MaintenanceStatus::Cancelled);
     }

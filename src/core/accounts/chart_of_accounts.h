@@ -83,7 +83,9 @@ public:
     //  4. Add: the code must not be in the chart yet; Modify: it must still be (3180,
     //     plain message);
     //  5. turning an account with journal lines into a grouping account is refused, as
-    //     checkGrouping does.
+    //     checkGrouping does;
+    //  6. a parent that is the account itself or one of its descendants is refused (it
+    //     would sum into itself), checked in the transaction that writes.
     // Add stores the code as typed; Modify never rewrites the code.
     AccountResult save(const Account& account, SaveMode mode);
 
@@ -96,7 +98,8 @@ private:
     std::optional<AccountResult> checkParent(const QString& parent);
     std::optional<AccountResult> checkSizes(const Account& account);
     bool becomesGrouping(const Account& account, SaveMode mode);
-    void write(const Account& account, SaveMode mode, bool& found);
+    enum class Written { Yes, Missing, Cycle };
+    Written write(const Account& account, SaveMode mode);
 
     jet::Database& m_db;
     Interaction& m_ui;

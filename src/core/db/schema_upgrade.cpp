@@ -4,6 +4,7 @@
 #include "core/db/schema_upgrade.h"
 
 #include "core/db/structural_tests.h"
+#include "core/journal/transaction_scope.h"
 
 namespace zorv {
 
@@ -45,7 +46,8 @@ std::vector<UpgradeStep> buildSteps() {
           "ALTER TABLE Asientos_ITems DROP COLUMN CuenDesc",
           "ALTER TABLE Asientos_Items ADD COLUMN CuenDesc TEXT(50)",
           "UPDATE Asientos_Items SET CuenDesc = CuenDescX",
-          "ALTER TABLE Asientos_Items DROP COLUMN CuenDescX"}},
+          "ALTER TABLE Asientos_Items DROP COLUMN CuenDescX"},
+         Widening{"Asientos_Items", "CuenDesc", "CuenDescX", 50}},
         {2,
          noColumn("PlanCuentas", "Tipo"),
          {"ALTER TABLE PlanCuentas ADD COLUMN Tipo INTEGER", "UPDATE PlanCuentas SET Tipo=0"}},
@@ -54,7 +56,8 @@ std::vector<UpgradeStep> buildSteps() {
          {"ALTER TABLE Asientos ADD COLUMN Detalle2 TEXT(100)",
           "UPDATE Asientos SET Detalle2 = Detalle", "ALTER TABLE Asientos DROP COLUMN Detalle",
           "ALTER TABLE Asientos ADD COLUMN Detalle TEXT(100)",
-          "UPDATE Asientos SET Detalle = Detalle2", "ALTER TABLE Asientos DROP COLUMN Detalle2"}},
+          "UPDATE Asientos SET Detalle = Detalle2", "ALTER TABLE Asientos DROP COLUMN Detalle2"},
+         Widening{"Asientos", "Detalle", "Detalle2", 100}},
         {4, noColumn("Asientos_Items", "ID"), {"ALTER TABLE Asientos_Items ADD COLUMN ID COUNTER"}},
         {5,
          noColumn("Opciones", "ZorvPath"),
@@ -126,23 +129,71 @@ bool calledFor(jet::Database& db, const UpgradeTest& test) {
     return false;
 }
 
-// Runs one step, adding what it did to `result`; returns the failure that ends it.
+// What finishes a widening an older run left half done: with the column gone, it comes
+// back widened; with the column already widened, the texts were perhaps not copied back;
+// with the column still narrow, the copy is simply dropped and the step runs again.
+std::vector<std::string> resumeWidening(jet::Database& db, const Widening& w) {
+    if (!hasColumn(db, w.table, w.temporary)) return {};
+    const std::string copyBack = "UPDATE " + w.table + " SET " + w.column + " = " + w.temporary;
+    const std::string dropCopy = "ALTER TABLE " + w.table + " DROP COLUMN " + w.temporary;
+    if (!hasColumn(db, w.table, w.column))
+        return {"ALTER TABLE " + w.table + " ADD COLUMN " + w.column + " TEXT(" +
+                    std::to_string(w.size) + ")",
+                copyBack, dropCopy};
+    if (definedColumnSize(db, w.table, w.column) == w.size) return {copyBack, dropCopy};
+    return {dropCopy};
+}
+
+// The statements the step needs now: the resumption of a widening, then the step's own
+// when its test calls for them. Throws jet::Error when a test cannot be answered.
+std::vector<std::string> dueStatements(jet::Database& db, const UpgradeStep& step) {
+    std::vector<std::string> due;
+    if (step.widening) due = resumeWidening(db, *step.widening);
+    if (!due.empty()) {
+        // The test is asked of the file as the resumption leaves it.
+        const bool narrow = definedColumnSize(db, step.widening->table, step.widening->column) !=
+                            step.widening->size;
+        if (narrow || !hasColumn(db, step.widening->table, step.widening->column))
+            due.insert(due.end(), step.statements.begin(), step.statements.end());
+        return due;
+    }
+    if (calledFor(db, step.test)) return step.statements;
+    return {};
+}
+
+// Runs one step in its own transaction, adding what it did to `result`; returns the
+// failure that ends it (the transaction then rolled back).
 std::optional<UpgradeFailure> runStep(jet::Database& db, const UpgradeStep& step,
                                       UpgradeResult& result) {
+    std::vector<std::string> due;
     try {
-        if (!calledFor(db, step.test)) return std::nullopt;
+        due = dueStatements(db, step);
     } catch (const jet::Error& e) {
         return UpgradeFailure{step.number, {}, e};
     }
-    result.stepsApplied.push_back(step.number);
-    for (const std::string& sql : step.statements) {
+    if (due.empty()) return std::nullopt;
+    std::optional<TransactionScope> transaction;
+    try {
+        transaction.emplace(db);
+        due = dueStatements(db, step); // another user may have upgraded meanwhile
+    } catch (const jet::Error& e) {
+        return UpgradeFailure{step.number, due.front(), e};
+    }
+    if (due.empty()) return std::nullopt;
+    for (const std::string& sql : due) {
         try {
             db.execute(sql);
         } catch (const jet::Error& e) {
             return UpgradeFailure{step.number, sql, e};
         }
-        result.executed.push_back(sql);
     }
+    try {
+        transaction->commit();
+    } catch (const jet::Error& e) {
+        return UpgradeFailure{step.number, {}, e};
+    }
+    result.stepsApplied.push_back(step.number);
+    result.executed.insert(result.executed.end(), due.begin(), due.end());
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include "core/journal/entry_store.h"
 
 #include "core/common/formats.h"
-#include "core/common/safe_text.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/transaction_scope.h"
 #include "jet/recordset.h"
@@ -12,44 +11,8 @@ namespace zorv {
 
 namespace {
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency moneyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
-}
-
 SaveResult cancelled() {
     return {SaveResult::Status::Cancelled, 0, 0, {}, Icon::None};
-}
-
-std::vector<StoredLine> readLines(jet::Database& db, qint64 number) {
-    std::vector<StoredLine> lines;
-    jet::Cursor c = db.query("SELECT ID, Cuenta, CuenDesc, Debe, Haber FROM Asientos_Items "
-                             "WHERE Asiento = ? ORDER BY ID",
-                             {jet::Value::integer(number)});
-    while (c.next())
-        lines.push_back({c.value(0).isNull() ? 0 : c.value(0).toInt(), textOf(c.value(1)),
-                         textOf(c.value(2)), moneyOf(c.value(3)), moneyOf(c.value(4))});
-    return lines;
-}
-
-std::optional<StoredEntry> readEntry(jet::Database& db, qint64 number) {
-    jet::Cursor c = db.query("SELECT Fecha, TComp, Detalle, Agrupado, IdAgrupado FROM Asientos "
-                             "WHERE Asiento = ?",
-                             {jet::Value::integer(number)});
-    if (!c.next()) return std::nullopt;
-    StoredEntry entry;
-    entry.number = number;
-    if (!c.value(0).isNull()) entry.date = c.value(0).toDate();
-    entry.type = textOf(c.value(1));
-    entry.description = textOf(c.value(2));
-    const QString mark = safeText(c.value(3)).trimmed();
-    entry.groupMark = mark.isEmpty() ? QStringLiteral("N") : mark;
-    entry.groupedInto = c.value(4).isNull() ? 0 : c.value(4).toInt();
-    entry.lines = readLines(db, number);
-    return entry;
 }
 
 WorkLine workLineOf(const StoredLine& line, const ChartLookup& chart) {
@@ -80,14 +43,28 @@ qint64 EntryStore::nextNumber() {
 
 SaveResult EntryStore::saveEntry(SaveMode mode, const EntryHeader& header,
                                  const std::vector<WorkLine>& lines) {
-    const std::vector<PostedLine> posted = postedLines(lines);
-    const WorkTotals totals = totalsOf(lines, true);
-    if (totals.debit.units == 0 && totals.credit.units == 0)
-        return {SaveResult::Status::NothingToSave, 0, 0, {}, Icon::None};
+    return save(NumberOwner::Ordinary, mode, header, lines);
+}
+
+SaveResult EntryStore::saveReservedEntry(NumberOwner kind, SaveMode mode, const EntryHeader& header,
+                                         const std::vector<WorkLine>& lines) {
+    return save(kind, mode, header, lines);
+}
+
+SaveResult EntryStore::save(NumberOwner kind, SaveMode mode, const EntryHeader& header,
+                            const std::vector<WorkLine>& lines) {
+    const PostedLines posted = postLines(lines);
+    if (posted.fault) {
+        SaveResult refused{SaveResult::Status::Refused, 0, 0,
+                           faultMessage(header.number, *posted.fault), Icon::Warning};
+        refused.line = posted.fault->line;
+        return refused;
+    }
+    if (allZero(posted.lines)) return {SaveResult::Status::NothingToSave, 0, 0, {}, Icon::None};
     try {
         return m_rule.run([&] {
             TransactionScope transaction(m_db);
-            SaveResult result = m_writer.write(mode, header, posted);
+            SaveResult result = m_writer.write(mode, header, posted.lines, kind);
             if (result.saved()) transaction.commit();
             return result;
         });
@@ -150,12 +127,13 @@ bool EntryStore::confirmEntry(qint64 number) {
 }
 
 std::optional<StoredEntry> EntryStore::loadEntry(qint64 number) {
-    return m_rule.run([&] { return readEntry(m_db, number); });
+    return m_rule.run([&] { return readStoredEntry(m_db, number); });
 }
 
 LoadedEntry EntryStore::loadIntoWorkLines(qint64 number, WorkLines& lines) {
     LoadedEntry loaded;
     loaded.entry = loadEntry(number);
+    if (loaded.entry) loaded.version = loaded.entry->version;
     const bool hasLines = loaded.entry && !loaded.entry->lines.empty();
     loaded.mode = hasLines ? SaveMode::Modify : SaveMode::Add;
     std::vector<WorkLine> work;

@@ -6,6 +6,7 @@
 #include "core/common/interaction.h"
 #include "core/common/retry.h"
 #include "core/journal/entry_writer.h"
+#include "core/journal/stored_entry.h"
 #include "core/journal/work_lines.h"
 #include "jet/database.h"
 
@@ -16,32 +17,14 @@
 
 namespace zorv {
 
-struct StoredLine {
-    qint64 id = 0; // the line's ID: lines are read back in this order
-    QString account;
-    QString description;
-    jet::Currency debit;
-    jet::Currency credit;
-};
-
-struct StoredEntry {
-    qint64 number = 0;
-    std::optional<jet::DateTime> date;
-    QString type;
-    QString description;
-    QString groupMark = QStringLiteral("N"); // Agrupado, "N" when Null or empty
-    qint64 groupedInto = 0;                  // IdAgrupado, 0 when Null
-    std::vector<StoredLine> lines;           // in ID order
-
-    bool isGroupingEntry() const { return groupMark == QStringLiteral("S"); }
-};
-
 // What loading a number into the work lines found.
 struct LoadedEntry {
     // Modify when the entry has lines; Add when it has none or does not exist (the work
     // lines then hold one blank line).
     SaveMode mode = SaveMode::Add;
     std::optional<StoredEntry> entry; // the header and lines, when the header exists
+    // The entry's version token when it exists: EntryHeader::loadedVersion of its save.
+    std::optional<QString> version;
 };
 
 // Every operation follows the retry rule through `ui`. Writes run in one transaction
@@ -55,12 +38,18 @@ public:
     // RetryCancelled when the user cancels at the retry question.
     qint64 nextNumber();
 
-    // Saves an entry from work lines (lines with a blank account are dropped). Writes
-    // nothing when both totals are 0 (NothingToSave). Does not check accounts, dates or the
-    // balance: those are the posting rules, the caller's to check first. Shows nothing: a
-    // duplicate number or a missing entry comes back with its message.
+    // Saves an ordinary entry from work lines. Lines with neither account nor amount are
+    // left out; every rule of the book (entry_rules.h) is checked inside the saving
+    // transaction and a broken one comes back Refused with its message and line. Writes
+    // nothing when every amount is 0 (NothingToSave). The period and the grouping links are
+    // the posting rules', the caller's to check first. Shows nothing: a duplicate number, a
+    // missing entry or one changed meanwhile comes back with its message.
     SaveResult saveEntry(SaveMode mode, const EntryHeader& header,
                          const std::vector<WorkLine>& lines);
+    // The entry point of the generators of the reserved entries (R.E.I., closing): the
+    // same save under the kind's own number (header.number 0 or that number).
+    SaveResult saveReservedEntry(NumberOwner kind, SaveMode mode, const EntryHeader& header,
+                                 const std::vector<WorkLine>& lines);
     // The same, with the lines read from AsieTmp.
     SaveResult saveWorkLines(SaveMode mode, const EntryHeader& header, const WorkLines& lines);
 
@@ -88,6 +77,9 @@ public:
     EntryWriter& writer() { return m_writer; }
 
 private:
+    SaveResult save(NumberOwner kind, SaveMode mode, const EntryHeader& header,
+                    const std::vector<WorkLine>& lines);
+
     jet::Database& m_db;
     Interaction& m_ui;
     RetryRule m_rule;

@@ -1,6 +1,8 @@
 // The save, delete and counter statements of the entry store. Every outside value is bound.
 #include "core/journal/entry_writer.h"
 
+#include "core/common/formats.h"
+#include "core/journal/stored_entry.h"
 #include "jet/error.h"
 
 #include <QDate>
@@ -29,6 +31,32 @@ jet::DateTime systemToday() {
     return *jet::DateTime::fromParts(d.year(), d.month(), d.day());
 }
 
+SaveResult refusedWith(SaveResult::Status status, const QString& message, int line = -1) {
+    SaveResult r{status, 0, 0, message, Icon::Warning};
+    r.line = line;
+    return r;
+}
+
+QString entryText(qint64 number) {
+    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
+}
+
+// Who changed or deleted it is not kept with the entry; the day of the last save is.
+std::optional<SaveResult> versionConflict(jet::Database& db, const EntryHeader& header) {
+    const auto stored = readStoredEntry(db, header.number);
+    const QString entry = QStringLiteral("El asiento ") + entryText(header.number);
+    if (!stored)
+        return refusedWith(SaveResult::Status::DeletedMeanwhile,
+                           entry + QStringLiteral(" fue eliminado por otro usuario desde que "
+                                                  "usted lo cargó."));
+    if (stored->version == *header.loadedVersion) return std::nullopt;
+    const QString when =
+        stored->modified ? QStringLiteral(" el ") + formatDate(*stored->modified) : QString();
+    return refusedWith(SaveResult::Status::ChangedMeanwhile,
+                       entry + QStringLiteral(" fue modificado por otro usuario") + when +
+                           QStringLiteral(", desde que usted lo cargó."));
+}
+
 // The first column of the only row of `sql`, Null when there is no row.
 jet::Value scalar(jet::Database& db, std::string_view sql, const jet::Params& params = {}) {
     jet::Cursor c = db.query(sql, params);
@@ -36,18 +64,6 @@ jet::Value scalar(jet::Database& db, std::string_view sql, const jet::Params& pa
 }
 
 } // namespace
-
-std::vector<PostedLine> postedLines(const std::vector<WorkLine>& lines) {
-    std::vector<PostedLine> posted;
-    for (const WorkLine& line : lines) {
-        const QString account = line.account.trimmed();
-        if (account.isEmpty()) continue;
-        posted.push_back({account, line.description,
-                          cellAmount(line.debit).value_or(jet::Currency{}),
-                          cellAmount(line.credit).value_or(jet::Currency{})});
-    }
-    return posted;
-}
 
 QString duplicateNumberMessage(qint64 number, qint64 proposed) {
     return QStringLiteral("El número de asiento ") + QString::number(number) +
@@ -66,15 +82,35 @@ EntryWriter::EntryWriter(jet::Database& exercise, Today today)
     , m_today(today ? std::move(today) : Today(systemToday)) {}
 
 qint64 EntryWriter::nextNumber() {
-    const jet::Value highest = scalar(m_db, "Select Max(Asiento) AS VASiento From Asientos");
-    const qint64 next = highest.isNull() ? 0 : highest.toInt() + 1;
-    return next <= 1 ? kFirstProposedNumber : next;
+    const qint64 next = nextFreeNumber(NumberOwner::Ordinary);
+    return next == 1 ? kFirstProposedNumber : next;
 }
 
-qint64 EntryWriter::lastNumberBelowClosing() {
-    const jet::Value last = scalar(m_db, "SELECT Max(Asiento) FROM Asientos WHERE Asiento <> ?",
-                                   {number(kClosingEntry)});
-    return last.isNull() ? 0 : last.toInt();
+// The highest ordinary number + 1 (1 without entries), 0 when the range is full; the
+// reserved kinds take their own number.
+qint64 EntryWriter::nextFreeNumber(NumberOwner kind) {
+    if (kind != NumberOwner::Ordinary) return reservedNumber(kind);
+    const jet::Value last = scalar(m_db, "SELECT Max(Asiento) FROM Asientos WHERE Asiento <= ?",
+                                   {number(kLastOrdinaryEntry)});
+    const qint64 next = last.isNull() || last.toInt() < 1 ? 1 : last.toInt() + 1;
+    return next > kLastOrdinaryEntry ? 0 : next;
+}
+
+// Every rule of the book, read inside the saving transaction.
+std::optional<SaveResult> EntryWriter::ruleBroken(const EntryHeader& header,
+                                                  const std::vector<PostedLine>& lines,
+                                                  NumberOwner kind) {
+    using Status = SaveResult::Status;
+    if (header.number == 0) return refusedWith(Status::Refused, fullRangeMessage());
+    if (const auto fault = numberFault(header.number, kind))
+        return refusedWith(Status::Refused, *fault);
+    if (header.loadedVersion)
+        if (auto conflict = versionConflict(m_db, header)) return conflict;
+    auto fault = balanceFault(lines);
+    if (!fault) fault = accountFault(ChartLookup(m_db), lines);
+    if (fault)
+        return refusedWith(Status::Refused, faultMessage(header.number, *fault), fault->line);
+    return std::nullopt;
 }
 
 jet::Value EntryWriter::todayValue() const {
@@ -82,9 +118,10 @@ jet::Value EntryWriter::todayValue() const {
 }
 
 SaveResult EntryWriter::write(SaveMode mode, const EntryHeader& given,
-                              const std::vector<PostedLine>& lines) {
+                              const std::vector<PostedLine>& lines, NumberOwner kind) {
     EntryHeader header = given;
-    if (header.number == 0) header.number = lastNumberBelowClosing() + 1;
+    if (header.number == 0) header.number = nextFreeNumber(kind);
+    if (auto broken = ruleBroken(header, lines, kind)) return *broken;
     const jet::Value today = todayValue();
     if (mode == SaveMode::Modify) {
         if (!updateHeader(header, today))
@@ -95,18 +132,19 @@ SaveResult EntryWriter::write(SaveMode mode, const EntryHeader& given,
             insertHeader(header, today);
         } catch (const jet::Error& e) {
             if (e.number() != jet::kErrDuplicateKey) throw;
-            const qint64 proposed = lastNumberBelowClosing() + 1;
+            const qint64 proposed = nextFreeNumber(NumberOwner::Ordinary);
+            if (proposed == 0) return refusedWith(SaveResult::Status::Refused, fullRangeMessage());
             return {SaveResult::Status::DuplicateNumber, 0, proposed,
                     duplicateNumberMessage(header.number, proposed), Icon::Warning};
         }
     }
     insertLines(header.number, jet::Value::date(header.date), lines);
-    writeCounter(header.number);
+    refreshCounter(); // the highest number, which the book check expects
     return {SaveResult::Status::Saved, header.number, 0, {}, Icon::None};
 }
 
-// The closing entry is not among the headers a Modify looks for. The old lines go, the
-// header keeps Carga, Pagado and Agrupado.
+// The old lines go, the header keeps Carga, Pagado and Agrupado. (The reserved entries are
+// out of reach here unless their own generator writes: the number rule comes first.)
 bool EntryWriter::updateHeader(const EntryHeader& h, const jet::Value& today) {
     std::string sql = "UPDATE Asientos SET Fecha = ?, Detalle = ?, Modificado = ?";
     jet::Params params{jet::Value::date(h.date), text(h.description, kDescriptionWidth), today};
@@ -114,8 +152,8 @@ bool EntryWriter::updateHeader(const EntryHeader& h, const jet::Value& today) {
         sql += ", TComp = ?";
         params.add(text(type, 2));
     }
-    sql += " WHERE Asiento = ? AND Asiento <> ?";
-    params.add(number(h.number)).add(number(kClosingEntry));
+    sql += " WHERE Asiento = ?";
+    params.add(number(h.number));
     if (m_db.execute(sql, params) == 0) return false;
     m_db.execute("DELETE * FROM Asientos_Items WHERE Asiento = ?", {number(h.number)});
     return true;

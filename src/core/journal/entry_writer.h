@@ -5,60 +5,54 @@
 
 #include "core/common/interaction.h"
 #include "core/common/save_mode.h"
+#include "core/journal/entry_rules.h"
 #include "core/journal/work_lines.h"
 #include "jet/database.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zorv {
 
-// Entry numbers the system keeps for itself.
-inline constexpr qint64 kClosingEntry = 9999999;   // the closing entry
-inline constexpr qint64 kInflationEntry = 9999998; // the inflation-result entry "R.E.I."
 // The number proposed when there are no entries: 1 stays free for the opening entry.
 inline constexpr qint64 kFirstProposedNumber = 2;
 
 struct EntryHeader {
-    qint64 number = 0; // 0: the next free number (the highest apart from 9999999, plus 1)
+    qint64 number = 0; // 0: the next free number (the highest ordinary one plus 1)
     jet::DateTime date;
     QString description;                     // cut to 100 characters
     QString type;                            // blank keeps the stored type
     QString groupMark = QStringLiteral("N"); // Agrupado of a new entry: "S" or "N"
+    // The version of the entry when it was loaded for editing: the save is refused when
+    // the stored entry is no longer that one. Nothing for an entry not loaded from the book.
+    std::optional<QString> loadedVersion;
 };
 
 struct SaveResult {
     enum class Status {
-        Saved,           // `number` holds the entry's number
-        NothingToSave,   // both totals are 0: nothing was written
-        DuplicateNumber, // the number exists; `proposedNumber` is the one to try next
-        MissingEntry,    // Modify of an entry that does not exist (or the closing entry)
-        Cancelled,       // the user cancelled at the retry question
+        Saved,            // `number` holds the entry's number
+        NothingToSave,    // both totals are 0: nothing was written
+        DuplicateNumber,  // the number exists; `proposedNumber` is the one to try next
+        MissingEntry,     // Modify of an entry that does not exist (or the closing entry)
+        Cancelled,        // the user cancelled at the retry question
+        Refused,          // the entry breaks a rule of the book: `message`, `line`
+        ChangedMeanwhile, // someone saved the entry since it was loaded (`loadedVersion`)
+        DeletedMeanwhile, // someone deleted the entry since it was loaded
     };
     Status status = Status::Cancelled;
     qint64 number = 0;
     qint64 proposedNumber = 0;
-    QString message; // DuplicateNumber and MissingEntry: what the user is told
+    QString message; // every status but Saved, NothingToSave, Cancelled: what the user is told
     Icon icon = Icon::None;
+    int line = -1; // Refused: the index of the offending work line, -1 for the whole entry
 
     bool saved() const { return status == Status::Saved; }
     // The classic result: the saved number, 0 for every other outcome.
     qint64 savedNumber() const { return saved() ? number : 0; }
 };
-
-// One line as it is stored: the account trimmed, the amounts read from their text.
-struct PostedLine {
-    QString account;
-    QString description;
-    jet::Currency debit;
-    jet::Currency credit;
-};
-
-// The lines a save writes: those with an account, in order; missing or non-numeric
-// amounts count 0.
-std::vector<PostedLine> postedLines(const std::vector<WorkLine>& lines);
 
 // "El número de asiento N ya existe. Nuevo número asignado: 0000000M. Intente grabar
 // nuevamente".
@@ -72,12 +66,16 @@ public:
     // `today` gives the date written to Carga and Modificado; empty means the system date.
     explicit EntryWriter(jet::Database& exercise, Today today = {});
 
-    // The highest number + 1, or 2 without entries (the editor's proposal).
+    // The editor's proposal: the highest ordinary number + 1, or 2 without ordinary
+    // entries; 0 when the ordinary range is full (a save then says so).
     qint64 nextNumber();
-    // Writes the entry (header, lines, the counter) and returns the outcome. On any outcome
-    // but Saved the caller must roll back: a Modify may already have changed rows.
-    SaveResult write(SaveMode mode, const EntryHeader& header,
-                     const std::vector<PostedLine>& lines);
+    // Checks the rules of the book (entry_rules.h) and the loaded version, then writes the
+    // entry (header, lines, the counter) and returns the outcome. Runs inside the caller's
+    // transaction, so what it checked cannot change before it writes. On any outcome but
+    // Saved the caller must roll back: a Modify may already have changed rows. Only the
+    // generators of the reserved entries pass their own `kind`.
+    SaveResult write(SaveMode mode, const EntryHeader& header, const std::vector<PostedLine>& lines,
+                     NumberOwner kind = NumberOwner::Ordinary);
     // Deletes the entry with its lines, releases the entries it grouped, and clears every
     // link to a grouping entry that no longer exists.
     void remove(qint64 number);
@@ -85,7 +83,9 @@ public:
     void refreshCounter();
 
 private:
-    qint64 lastNumberBelowClosing();
+    qint64 nextFreeNumber(NumberOwner kind);
+    std::optional<SaveResult> ruleBroken(const EntryHeader& header,
+                                         const std::vector<PostedLine>& lines, NumberOwner kind);
     bool updateHeader(const EntryHeader& header, const jet::Value& today);
     void insertHeader(const EntryHeader& header, const jet::Value& today);
     void insertLines(qint64 number, const jet::Value& date, const std::vector<PostedLine>& lines);

@@ -26,6 +26,29 @@ PostingResult withStatus(PostingResult::Status status) {
     return result;
 }
 
+Refusal lineRefusal(qint64 entry, const LineFault& fault) {
+    Refusal refusal = warning(faultMessage(entry, fault), EntryField::Lines);
+    refusal.line = fault.line;
+    return refusal;
+}
+
+// The store's refusal of a rule checked inside the transaction: a line's, or the number's
+// (the only entry-wide rule left once the balance was checked here).
+Refusal storeRefusal(const SaveResult& save) {
+    Refusal refusal{save.message, save.icon,
+                    save.line >= 0 ? EntryField::Lines : EntryField::Number, save.line};
+    return refusal;
+}
+
+// The debit total as the editor shows it (two decimals) is 0. A sum past the currency
+// range is not 0: the balance rule refuses it.
+bool debitShowsZero(const std::vector<PostedLine>& lines) {
+    jet::Currency debit;
+    for (const PostedLine& line : lines)
+        if (__builtin_add_overflow(debit.units, line.debit.units, &debit.units)) return false;
+    return roundAmount(debit).units == 0;
+}
+
 QString groupingEntryWait(qint64 number) {
     return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + QString::number(number);
 }
@@ -74,33 +97,56 @@ PostingResult EntryPosting::post(const EntryDraft& draft, const std::vector<Work
         return refused(
             warning(QStringLiteral("No se respetan las fechas configuradas para el ejercicio"),
                     EntryField::Date));
-    const WorkTotals totals = totalsOf(lines);
-    if (roundAmount(totals.debit).units == 0) return withStatus(PostingResult::Status::Ignored);
-    if (!totals.balanced())
-        return refused(
-            warning(QStringLiteral("El total del DEBE debe ser igual al total del HABER"),
-                    EntryField::Lines));
+    const PostedLines posted = postLines(lines);
+    if (posted.fault) return refused(lineRefusal(draft.number, *posted.fault));
+    if (debitShowsZero(posted.lines)) return withStatus(PostingResult::Status::Ignored);
+    try {
+        if (auto refusal = linesRefusal(draft, posted.lines)) return refused(*refusal);
+    } catch (const RetryCancelled&) {
+        PostingResult result = withStatus(PostingResult::Status::Failed);
+        result.save = {SaveResult::Status::Cancelled, 0, 0, {}, Icon::None};
+        return result;
+    }
     if (draft.groupedInto != 0 &&
         m_ui.ask(QStringLiteral("Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO ") +
                      QString::number(draft.groupedInto) + QStringLiteral(" ¿ DESEA CONTINUAR ?"),
                  Buttons::YesNo) != Answer::Yes)
         return withStatus(PostingResult::Status::Declined);
     PostingResult result;
-    result.save = saveWhole(draft, lines);
+    result.save = saveWhole(draft, posted.lines);
+    if (result.save.status == SaveResult::Status::Refused) {
+        result.status = PostingResult::Status::Refused;
+        result.refusal = storeRefusal(result.save);
+        return result;
+    }
     result.status =
         result.save.saved() ? PostingResult::Status::Done : PostingResult::Status::Failed;
     result.number = result.save.savedNumber();
     return result;
 }
 
+// The number typed, the exact balance and every line's account, before any question.
+std::optional<Refusal> EntryPosting::linesRefusal(const EntryDraft& draft,
+                                                  const std::vector<PostedLine>& lines) {
+    if (draft.number != 0)
+        if (const auto fault = numberFault(draft.number, NumberOwner::Ordinary))
+            return warning(*fault, EntryField::Number);
+    if (const auto fault = balanceFault(lines))
+        return fault->line >= 0
+                   ? lineRefusal(draft.number, *fault)
+                   : warning(QStringLiteral("El total del DEBE debe ser igual al total del HABER"),
+                             EntryField::Lines);
+    const ChartLookup chart(m_store.database());
+    const auto fault = m_store.retryRule().run([&] { return accountFault(chart, lines); });
+    if (fault) return lineRefusal(draft.number, *fault);
+    return std::nullopt;
+}
+
 // One transaction: the grouping entry this entry belonged to, the entry, the counter.
-SaveResult EntryPosting::saveWhole(const EntryDraft& draft, const std::vector<WorkLine>& lines) {
-    const std::vector<PostedLine> posted = postedLines(lines);
-    const EntryHeader header{draft.number, *parseDate(draft.date.trimmed()), draft.description,
-                             draft.type, draft.groupMark};
-    const WorkTotals totals = totalsOf(lines, true);
-    if (totals.debit.units == 0 && totals.credit.units == 0)
-        return {SaveResult::Status::NothingToSave, 0, 0, {}, Icon::None};
+SaveResult EntryPosting::saveWhole(const EntryDraft& draft, const std::vector<PostedLine>& posted) {
+    EntryHeader header{draft.number, *parseDate(draft.date.trimmed()), draft.description,
+                       draft.type, draft.groupMark};
+    header.loadedVersion = draft.loadedVersion;
     EntryWriter& writer = m_store.writer();
     try {
         return m_store.retryRule().run([&] {

@@ -33,6 +33,7 @@ struct Refusal {
     QString message;
     Icon icon = Icon::Warning;
     EntryField field = EntryField::None;
+    int line = -1; // the offending line: an index into the lines given to post(); -1 for none
 };
 
 // An entry as the editor holds it when the user saves or deletes it.
@@ -45,15 +46,19 @@ struct EntryDraft {
     QString groupMark = QStringLiteral("N"); // Agrupa of the last type validated
     qint64 groupedInto = 0;                  // IdAgrupado of the loaded entry
     bool groupingEntry = false;              // the loaded entry is a grouping entry
+    // LoadedEntry::version of the entry as loaded: the save is refused (ChangedMeanwhile,
+    // DeletedMeanwhile) when someone saved or deleted it since. Nothing for a new entry.
+    std::optional<QString> loadedVersion;
 };
 
 struct PostingResult {
     enum class Status {
         Done,     // saved (number) or deleted
         Ignored,  // a grouping entry, or a debit total of 0: nothing done, nothing to say
-        Refused,  // a posting rule failed: `refusal`
+        Refused,  // a posting rule or a rule of the book failed: `refusal`
         Declined, // the user answered No; nothing changed
-        Failed,   // the store saved nothing (`save` says why); everything was rolled back
+        Failed,   // the store saved nothing (`save` says why, e.g. DuplicateNumber,
+                  // ChangedMeanwhile, DeletedMeanwhile); everything was rolled back
     };
     Status status = Status::Ignored;
     qint64 number = 0;
@@ -70,11 +75,13 @@ class EntryPosting {
 public:
     EntryPosting(EntryStore& store, Interaction& ui, ExercisePeriod period);
 
-    // F10: the posting rules in the editor's order (grouping entry, period, debit total,
-    // balance), then, when the entry is grouped, the question "Esta acción ELIMINARA EL
-    // ASIENTO AGRUPADOR NRO n ¿ DESEA CONTINUAR ?"; then, in one transaction, the deletion
-    // of that grouping entry, the save and the counter refresh, all committed or none.
-    // Accounts and the type are not checked again (they were checked as entered).
+    // F10: the posting rules in the editor's order (grouping entry, period, readable amounts
+    // on lines with an account, debit total, exact balance, every line's account, since
+    // lines from a template or a reloaded entry were never typed), then, when the entry is
+    // grouped, the question "Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO n ¿ DESEA
+    // CONTINUAR ?"; then, in one transaction, the deletion of that grouping entry, the save
+    // (which checks the rules of the book again) and the counter refresh, all or none. A
+    // line's refusal carries its index. The type is not checked again (checked as entered).
     PostingResult post(const EntryDraft& draft, const std::vector<WorkLine>& lines);
 
     // F8: the period check, the question "¿ ELIMINAR EL ASIENTO ?", then, in one
@@ -85,7 +92,9 @@ public:
 
 private:
     bool inPeriod(const QString& date) const;
-    SaveResult saveWhole(const EntryDraft& draft, const std::vector<WorkLine>& lines);
+    std::optional<Refusal> linesRefusal(const EntryDraft& draft,
+                                        const std::vector<PostedLine>& lines);
+    SaveResult saveWhole(const EntryDraft& draft, const std::vector<PostedLine>& lines);
     bool removeWhole(const EntryDraft& draft);
 
     EntryStore& m_store;
