@@ -1,8 +1,10 @@
 // The entry editor never lets a wrong entry through nor loses what was typed, driven by keys
 // on the offscreen platform: an amount the grid cannot read is refused in its cell; a
-// number another user took meanwhile keeps the typed lines under the next number; Esc in
-// the number field closes the whole sub-window; a period saved in Options counts at once in
-// the open editor and in the menu's check before it.
+// number another user took meanwhile keeps the typed lines under the next number; accounts
+// deleted or made grouping since they were put on a line are refused at F10 with the line
+// selected; an entry another user changed or deleted meanwhile is reloaded or saved as a
+// new one, never overwritten; Esc in the number field closes the whole sub-window; a period
+// saved in Options counts at once in the open editor and in the menu's check before it.
 #include "core/exercise/exercise_context.h"
 #include "ui/journal/editor_windows.h"
 #include "ui/journal/entry_grid.h"
@@ -136,6 +138,141 @@ TEST_F(EditorTest, ANumberTakenMeanwhileKeepsTheTypedLinesUnderTheNextNumber) {
         << "the other user's entry is untouched";
     EXPECT_EQ(window->numberField()->text(), u"0000004"_s);
 }
+
+// ---- accounts checked again at F10
+
+struct StaleAccount {
+    const char* name;
+    std::function<void(EditorTest&)> prepare; // ends in the type field of the entry to save
+    const char* chartChange;                  // made by another user before F10
+    int badLine;
+    int lines;
+};
+
+class EditorStaleAccounts : public EditorTest, public testing::WithParamInterface<StaleAccount> {};
+
+// Lines that were never typed (a template's, a reloaded entry's) are checked at F10: the
+// first wrong one is selected and nothing is written.
+TEST_P(EditorStaleAccounts, AreRefusedAtF10WithTheirLineSelected) {
+    GetParam().prepare(*this);
+    const auto before =
+        stored("SELECT Asiento, Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID");
+    db->execute(GetParam().chartChange);
+    press(Qt::Key_F10);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(u"plan de cuentas"_s) ||
+                messages()[0].contains(u"agrupadora"_s))
+        << messages()[0].toStdString();
+    EXPECT_EQ(row(), GetParam().badLine);
+    EXPECT_EQ(column(), ui::kAccountColumn);
+    EXPECT_EQ(focus(), window->grid());
+    EXPECT_EQ(stored("SELECT Asiento, Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID"),
+              before);
+    EXPECT_EQ(rows(), GetParam().lines) << "the lines stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, EditorStaleAccounts,
+    testing::Values(StaleAccount{"TemplateAccountDeleted",
+                                 [](EditorTest& t) {
+                                     t.openEntry(u"2"_s);
+                                     ASSERT_NO_FATAL_FAILURE(typeSixLines(t));
+                                 },
+                                 "DELETE FROM PlanCuentas WHERE Numero = '1102'", 1, 6},
+                    StaleAccount{"ReloadedAccountNowGrouping",
+                                 [](EditorTest& t) {
+                                     t.saveEntry(5, u"1101"_s, u"4101"_s);
+                                     t.openEntry(u"5"_s);
+                                 },
+                                 "UPDATE PlanCuentas SET IMPUTABLE = 1 WHERE Numero = '4101'", 1,
+                                 2}),
+    [](const testing::TestParamInfo<StaleAccount>& info) { return info.param.name; });
+
+// ---- two users on one entry
+
+struct OtherUser {
+    const char* name;
+    bool deletes;  // the other user deletes entry 5, else saves it with 80 on each side
+    Answer answer; // Yes reloads, No saves as a new entry, Cancel goes back to the entry
+    qint64 newNumber;
+};
+
+class EditorTwoUsers : public EditorTest, public testing::WithParamInterface<OtherUser> {};
+
+// Both load entry 5 (1101 50 / 4101 50); this user makes it 70 / 70 while the other one
+// saves or deletes it first. The other user's work is never overwritten nor undone.
+TEST_P(EditorTwoUsers, TheSecondSaveAsksToReloadOrSaveAsNew) {
+    const OtherUser& c = GetParam();
+    saveEntry(5, u"1101"_s, u"4101"_s);
+    openEntry(u"5"_s);
+    press(Qt::Key_F6);
+    press(Qt::Key_Right, 3);
+    type(u"70"_s);
+    enter();
+    press(Qt::Key_Down);
+    ASSERT_EQ(column(), ui::kCreditColumn);
+    type(u"70"_s);
+
+    EntryStore other(*db, screen);
+    if (c.deletes) {
+        ASSERT_TRUE(other.deleteEntry(5));
+    } else {
+        EntryHeader header{5, *parseDate(u"11/03/2024"_s), u"Corregido"_s, {}, u"N"_s};
+        ASSERT_TRUE(other
+                        .saveEntry(SaveMode::Modify, header,
+                                   {{u"1101"_s, {}, {}, {}, u"80"_s, {}},
+                                    {u"4101"_s, {}, {}, {}, {}, u"80"_s}})
+                        .saved());
+    }
+    const auto theirs =
+        stored("SELECT Asiento, Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID");
+    screen.queueAnswer(c.answer);
+    press(Qt::Key_F10);
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].startsWith(
+        c.deletes ? u"El asiento 0000005 fue eliminado por otro usuario"_s
+                  : u"El asiento 0000005 fue modificado por otro usuario"_s))
+        << questions()[0].toStdString();
+    EXPECT_TRUE(
+        questions()[0].contains(u"No: graba lo que usted escribió como un asiento nuevo"_s));
+
+    if (c.answer == Answer::No) {
+        EXPECT_EQ(stored(("SELECT Cuenta, Debe, Haber FROM Asientos_Items WHERE Asiento = " +
+                          std::to_string(c.newNumber) + " ORDER BY ID")
+                             .c_str()),
+                  (std::vector<std::string>{"1101|70|0", "4101|0|70"}));
+        EXPECT_EQ(window->numberField()->text(), proposedNumberText(c.newNumber + 1));
+    } else {
+        EXPECT_EQ(stored("SELECT Asiento, Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID"),
+                  theirs);
+    }
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos WHERE Asiento = 5"), c.deletes ? 0 : 1)
+        << "never brought back";
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos_Items WHERE Asiento = 5 AND Debe = 80"),
+              c.deletes ? 0 : 1)
+        << "never overwritten";
+    if (c.answer == Answer::Yes) {
+        if (c.deletes)
+            EXPECT_NE(cell(0, ui::kDebitColumn), u"70,00"_s) << "reloaded: nothing stored";
+        else
+            EXPECT_EQ(cell(0, ui::kDebitColumn), u"80,00"_s) << "reloaded";
+        EXPECT_EQ(window->windowTitle().endsWith(u"(MODIFICACION)"_s), !c.deletes);
+    }
+    if (c.answer == Answer::Cancel) {
+        EXPECT_EQ(cell(0, ui::kDebitColumn), u"70,00"_s) << "the typed entry stays";
+        EXPECT_EQ(window->numberField()->text(), u"5"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorTwoUsers,
+                         testing::Values(OtherUser{"ChangedThenReload", false, Answer::Yes, 0},
+                                         OtherUser{"ChangedThenSaveAsNew", false, Answer::No, 6},
+                                         OtherUser{"ChangedThenCancel", false, Answer::Cancel, 0},
+                                         OtherUser{"DeletedThenReload", true, Answer::Yes, 0},
+                                         OtherUser{"DeletedThenSaveAsNew", true, Answer::No, 2}),
+                         [](const testing::TestParamInfo<OtherUser>& info) {
+                             return info.param.name;
+                         });
 
 // ---- Esc in the number field
 

@@ -3,6 +3,7 @@
 
 #include "core/common/formats.h"
 #include "core/db/options.h"
+#include "core/journal/stored_entry.h"
 #include "core/journal/transaction_scope.h"
 
 namespace zorv {
@@ -51,6 +52,11 @@ bool debitShowsZero(const std::vector<PostedLine>& lines) {
 
 QString groupingEntryWait(qint64 number) {
     return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + QString::number(number);
+}
+
+std::optional<QString> versionNow(jet::Database& db, qint64 number) {
+    const auto entry = readStoredEntry(db, number);
+    return entry ? std::optional<QString>(entry->version) : std::nullopt;
 }
 
 } // namespace
@@ -151,12 +157,19 @@ SaveResult EntryPosting::saveWhole(const EntryDraft& draft, const std::vector<Po
     try {
         return m_store.retryRule().run([&] {
             TransactionScope transaction(m_store.database());
+            EntryHeader current = header;
             if (draft.groupedInto != 0) {
+                // Releasing the grouping entry rewrites this entry's link: the version is
+                // checked before that, and the save then expects the entry as released.
+                jet::Database& db = m_store.database();
+                if (header.loadedVersion && versionNow(db, draft.number) != header.loadedVersion)
+                    return writer.write(draft.mode, header, posted); // says who changed it
                 m_ui.showWait(groupingEntryWait(draft.groupedInto));
                 writer.remove(draft.groupedInto);
                 m_ui.hideWait();
+                if (header.loadedVersion) current.loadedVersion = versionNow(db, draft.number);
             }
-            SaveResult saved = writer.write(draft.mode, header, posted);
+            SaveResult saved = writer.write(draft.mode, current, posted);
             if (!saved.saved()) return saved;
             writer.refreshCounter();
             transaction.commit();

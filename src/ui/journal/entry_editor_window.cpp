@@ -212,9 +212,6 @@ void EntryEditorWindow::leaveNumber() {
     if (!m_number->isEnabled() || !checkNumber()) return;
     const bool moveOn = chosen || m_number->lineEdit()->hasFocus();
     loadEntry(m_number->text().trimmed().toLongLong());
-    m_number->setEnabled(false);
-    setWindowTitle(kCaption + (m_mode == SaveMode::Modify ? QStringLiteral(" (MODIFICACION)")
-                                                          : QStringLiteral(" (ALTA)")));
     if (moveOn) m_date->lineEdit()->setFocus();
 }
 
@@ -310,6 +307,7 @@ void EntryEditorWindow::startNewEntry(bool setDate) {
     setWindowTitle(kCaption);
     setGroupingState(false, 0);
     m_mode = SaveMode::Add;
+    m_loadedVersion.reset();
     m_groupMark = QStringLiteral("N");
     qint64 next = 0;
     try {
@@ -340,6 +338,7 @@ void EntryEditorWindow::loadEntry(qint64 number) {
     } catch (const RetryCancelled&) {
         return;
     }
+    m_loadedVersion = loaded.version;
     const bool grouping = loaded.entry && loaded.entry->isGroupingEntry();
     setGroupingState(grouping, loaded.entry && !grouping ? loaded.entry->groupedInto : 0);
     m_mode = SaveMode::Modify;
@@ -347,6 +346,13 @@ void EntryEditorWindow::loadEntry(qint64 number) {
     m_mode = loaded.mode;
     readWorkLines();
     recomputeTotals(true);
+    m_number->setEnabled(false);
+    showModeInTitle();
+}
+
+void EntryEditorWindow::showModeInTitle() {
+    setWindowTitle(kCaption + (m_mode == SaveMode::Modify ? QStringLiteral(" (MODIFICACION)")
+                                                          : QStringLiteral(" (ALTA)")));
 }
 
 void EntryEditorWindow::showHeader(const StoredEntry& entry) {
@@ -479,6 +485,7 @@ EntryDraft EntryEditorWindow::draft() const {
     d.groupMark = m_groupMark;
     d.groupedInto = m_groupedInto;
     d.groupingEntry = m_groupingEntry;
+    d.loadedVersion = m_loadedVersion;
     return d;
 }
 
@@ -495,7 +502,11 @@ void EntryEditorWindow::showRefusal(const Refusal& refusal) {
         m_description->setFocus();
         break;
     case EntryField::Lines:
-        m_grid->setFocus();
+        // The first wrong line is selected, e.g. an account from a template deleted since.
+        if (refusal.line >= 0 && refusal.line < m_model->rowCount())
+            goToCell(refusal.line, kAccountColumn);
+        else
+            m_grid->setFocus();
         break;
     default:
         break;
@@ -507,10 +518,8 @@ void EntryEditorWindow::save() {
     const PostingResult result = posting().post(draft(), m_model->lines());
     using Status = PostingResult::Status;
     if (result.status == Status::Refused) return showRefusal(*result.refusal);
-    if (result.status != Status::Done && result.status != Status::Failed) return;
-    if (!result.save.message.isEmpty())
-        m_services.ui.message(result.save.message, result.save.icon);
     if (result.status == Status::Failed) return keepUnsaved(result.save);
+    if (result.status != Status::Done) return;
     startNewEntry(false);
     m_number->lineEdit()->setFocus();
 }
@@ -518,8 +527,47 @@ void EntryEditorWindow::save() {
 // Nothing was saved: the typed entry stays on screen. When another user took the number,
 // the next free one goes into the field and the user saves again.
 void EntryEditorWindow::keepUnsaved(const SaveResult& save) {
-    if (save.status != SaveResult::Status::DuplicateNumber) return;
-    m_number->setText(proposedNumberText(save.proposedNumber));
+    using Status = SaveResult::Status;
+    if (save.status == Status::ChangedMeanwhile || save.status == Status::DeletedMeanwhile)
+        return resolveConflict(save);
+    if (!save.message.isEmpty()) m_services.ui.message(save.message, save.icon);
+    if (save.status == Status::DuplicateNumber)
+        m_number->setText(proposedNumberText(save.proposedNumber));
+}
+
+// Another user saved or deleted the entry since it was loaded: it is neither overwritten
+// nor brought back. The user reloads what is stored now, or keeps what was typed as a new
+// entry under the next free number; Cancel leaves everything as it is.
+void EntryEditorWindow::resolveConflict(const SaveResult& save) {
+    const qint64 number = m_number->text().trimmed().toLongLong();
+    const Answer answer = m_services.ui.ask(
+        save.message +
+            QStringLiteral("\n\n¿Desea recargar el asiento tal como está grabado ahora?\n"
+                           "Sí: lo recarga y descarta lo que usted escribió.\n"
+                           "No: graba lo que usted escribió como un asiento nuevo.\n"
+                           "Cancelar: vuelve al asiento sin grabar."),
+        Buttons::YesNoCancel, Icon::Warning);
+    if (answer == Answer::Yes) {
+        loadEntry(number);
+        m_date->lineEdit()->setFocus();
+    } else if (answer == Answer::No) {
+        saveAsNewEntry();
+    }
+}
+
+void EntryEditorWindow::saveAsNewEntry() {
+    qint64 next = 0;
+    try {
+        next = m_store.nextNumber();
+    } catch (const RetryCancelled&) {
+        return;
+    }
+    m_mode = SaveMode::Add;
+    m_loadedVersion.reset();
+    setGroupingState(false, 0); // a new entry belongs to no grouping entry
+    m_number->setText(proposedNumberText(next));
+    showModeInTitle();
+    save();
 }
 
 void EntryEditorWindow::remove() {

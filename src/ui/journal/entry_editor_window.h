@@ -106,10 +106,13 @@ private:
     EntryPosting posting();
     void save();
     void keepUnsaved(const SaveResult& save);
+    void resolveConflict(const SaveResult& save);
+    void saveAsNewEntry();
     void remove();
     EntryDraft draft() const;
     void showRefusal(const Refusal& refusal);
     void showHeader(const StoredEntry& entry);
+    void showModeInTitle();
     void setGroupingState(bool grouping, qint64 groupedInto);
     void readWorkLines();
     void writeWorkLines();
@@ -162,6 +165,7 @@ private:
     QString m_groupMark = QStringLiteral("N");
     qint64 m_groupedInto = 0;
     bool m_groupingEntry = false;
+    std::optional<QString> m_loadedVersion; // the store's version of the entry as loaded
     bool m_centred = false;
     bool m_numberChosen = false; // the entry search just put a number in the field
     bool m_typeChosen = false;   // the type's lookup just put a code in the field
