@@ -34,12 +34,15 @@ public:
         throw jet::Error(kLocked, "No se pudo actualizar; actualmente bloqueado.");
     }
     RetryRule rule() {
-        return RetryRule(ui, [this] { return now; });
+        return RetryRule(
+            ui, [this] { return now; },
+            [this](std::chrono::milliseconds p) { pauses.push_back(p); });
     }
 
     ScriptedInteraction ui;
     std::chrono::steady_clock::time_point now{};
     int calls = 0;
+    std::vector<std::chrono::milliseconds> pauses;
 
 private:
     int m_failures;
@@ -105,6 +108,79 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"CancelAfterRetry", 3, 6000ms, {Answer::Retry, Answer::Cancel}, 2, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What each kind of failure gets: a step failing every time with the error, on a clock
+// that moves only by the pauses the rule takes.
+struct KindCase {
+    const char* name;
+    int error;
+    int minCalls; // before the question, or before the refusal
+    int maxCalls;
+    int questions;
+    bool asked; // as RetryCancelled reports it
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RetryRuleKinds : public testing::TestWithParam<KindCase> {};
+
+TEST_P(RetryRuleKinds, RetriesOnlyWhatCanGoAway) {
+    const auto& c = GetParam();
+    ScriptedInteraction ui;
+    std::chrono::steady_clock::time_point now{};
+    std::vector<std::chrono::milliseconds> pauses;
+    RetryRule rule(
+        ui, [&] { return now; },
+        [&](std::chrono::milliseconds p) {
+            pauses.push_back(p);
+            now += p;
+        });
+    int calls = 0;
+    try {
+        rule.run([&] {
+            ++calls;
+            throw jet::Error(c.error, "falla");
+        });
+        FAIL() << "the step never succeeds";
+    } catch (const RetryCancelled& e) {
+        EXPECT_EQ(e.error.number(), c.error);
+        EXPECT_EQ(e.asked, c.asked);
+    }
+    EXPECT_GE(calls, c.minCalls);
+    EXPECT_LE(calls, c.maxCalls);
+    EXPECT_EQ(ui.eventsOf(Kind::Question).size(), std::size_t(c.questions));
+    // The pauses grow and stay short: a busy file is neither hammered nor left waiting.
+    for (std::size_t i = 1; i < pauses.size(); ++i) {
+        EXPECT_GE(pauses[i], pauses[i - 1]);
+        EXPECT_LE(pauses[i], 200ms);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RetryRuleKinds,
+    testing::Values(
+        // About thirty tries in five seconds of growing pauses, where a loop without pauses
+        // made tens of thousands.
+        KindCase{"BusyIsRetriedWithPausesThenAsked", jet::kErrTableLocked, 20, 60, 1, true},
+        KindCase{"LockedTableLikewise", jet::kErrCouldNotLock, 20, 60, 1, true},
+        KindCase{"DiskFullAsksAtOnce", jet::kErrDiskFull, 1, 1, 1, true},
+        KindCase{"ReadOnlyFileAsksAtOnce", jet::kErrNotUpdatable, 1, 1, 1, true},
+        KindCase{"ReadOnlyFolderAsksAtOnce", jet::kErrFolderReadOnly, 1, 1, 1, true},
+        KindCase{"DiskErrorAsksAtOnce", jet::kErrDiskIo, 1, 1, 1, true},
+        KindCase{"DuplicateKeyAsksAtOnce", jet::kErrDuplicateKey, 1, 1, 1, true},
+        KindCase{"WrongPasswordIsNeverRetried", jet::kErrWrongPassword, 1, 1, 0, false},
+        KindCase{"ForeignFileIsNeverRetried", jet::kErrNotDatabase, 1, 1, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RetryRule, PausesDoubleUpToTheirCap) {
+    EXPECT_EQ(RetryRule::pauseAfter(1), 2ms);
+    EXPECT_EQ(RetryRule::pauseAfter(2), 4ms);
+    EXPECT_EQ(RetryRule::pauseAfter(7), 128ms);
+    EXPECT_EQ(RetryRule::pauseAfter(8), 200ms);
+    EXPECT_EQ(RetryRule::pauseAfter(1000), 200ms);
+}
+
 TEST(RetryRule, RestoresThePointerAsksThenShowsTheHourglass) {
     RetryFixture f(1, 7s);
     f.ui.queueAnswer(Answer::Retry);
@@ -139,7 +215,7 @@ TEST(RetryRule, OtherFailuresAreNotRetried) {
 TEST(RetryRule, RunsStepsWithoutAResult) {
     ScriptedInteraction ui;
     int calls = 0;
-    RetryRule(ui).run([&] {
+    RetryRule(ui, std::chrono::steady_clock::now, [](auto) {}).run([&] {
         if (++calls < 3) throw jet::Error(jet::kErrCouldNotLock, "bloqueado");
     });
     EXPECT_EQ(calls, 3);
