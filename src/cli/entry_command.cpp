@@ -3,6 +3,7 @@
 // deletes one as the editor's F8 does. For scripted loading and for tests.
 #include "cli/command.h"
 #include "cli/console_interaction.h"
+#include "cli/input_text.h"
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
 #include "core/journal/chart_lookup.h"
@@ -43,6 +44,8 @@ const char* const kUsage =
     "Se aplican las reglas del editor de asientos: fechas del ejercicio, cuentas imputables,\n"
     "tipo existente, DEBE igual al HABER. Si otro usuario grabó el número propuesto, se\n"
     "informa y se graba con el nuevo número. Cada asiento grabado se escribe con su número.\n"
+    "El archivo se lee como UTF-8; una línea que no lo es se rechaza con su número.\n"
+    "  --encoding latin1   lee el archivo como Latin-1 (ISO-8859-1)\n"
     "Estado de salida 0 si todo se grabó, 2 si algo no (lo ya grabado queda).\n";
 
 struct EntryArgs {
@@ -51,6 +54,7 @@ struct EntryArgs {
     std::string database;
     std::string password = defaultDatabasePassword();
     bool yes = false;
+    InputEncoding encoding = InputEncoding::Utf8;
 };
 
 // One entry of the input, with the input line it starts on for the messages.
@@ -78,8 +82,9 @@ std::optional<qint64> entryNumber(const QString& text) {
 
 class EntryReader {
 public:
-    explicit EntryReader(std::ostream& err)
-        : m_err(err) {}
+    EntryReader(std::ostream& err, InputEncoding encoding)
+        : m_err(err)
+        , m_encoding(encoding) {}
 
     // Every entry of `in`; nothing (after saying why) when a line cannot be read.
     std::optional<std::vector<EntryText>> read(std::istream& in) {
@@ -88,10 +93,14 @@ public:
         int number = 0;
         for (std::string raw; std::getline(in, raw);) {
             ++number;
-            const QString line =
-                QString::fromStdString(raw).section(QLatin1Char('#'), 0, 0).trimmed();
+            const std::optional<QString> decoded = decodeInputLine(raw, number, m_encoding);
+            if (!decoded) {
+                m_err << invalidInputLineMessage(number) << "\n";
+                return std::nullopt;
+            }
+            const QString line = decoded->section(QLatin1Char('#'), 0, 0).trimmed();
             if (line.isEmpty()) {
-                if (QString::fromStdString(raw).trimmed().isEmpty()) flush(entries, current);
+                if (decoded->trimmed().isEmpty()) flush(entries, current);
                 continue;
             }
             if (current.empty()) current.firstLine = number;
@@ -150,6 +159,7 @@ private:
     }
 
     std::ostream& m_err;
+    InputEncoding m_encoding;
 };
 
 // --- the actions ---------------------------------------------------------------------------
@@ -291,6 +301,8 @@ std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostrea
             a.password = args[++i];
         else if (args[i] == "--yes")
             a.yes = true;
+        else if (args[i] == "--encoding" && hasValue && inputEncodingNamed(args[i + 1]))
+            a.encoding = *inputEncodingNamed(args[++i]);
         else if (a.action.empty() && args[i].rfind("--", 0) != 0)
             a.action = args[i];
         else if (args[i] == "-" || args[i].rfind("--", 0) != 0)
@@ -320,7 +332,7 @@ int addFrom(EntryCommand& command, const EntryArgs& a, std::ostream& err) {
             return kExitFailure;
         }
     }
-    const auto entries = EntryReader(err).read(fromStdin ? std::cin : file);
+    const auto entries = EntryReader(err, a.encoding).read(fromStdin ? std::cin : file);
     return entries ? command.add(*entries) : kExitFailure;
 }
 

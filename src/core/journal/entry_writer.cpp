@@ -9,8 +9,8 @@ namespace zorv {
 
 namespace {
 
-constexpr int kDescriptionWidth = 100;
-constexpr int kLineDescriptionWidth = 50;
+constexpr int kDescriptionWidth = kEntryDescriptionSize;
+constexpr int kLineDescriptionWidth = kLineDescriptionSize;
 
 jet::Value number(qint64 n) {
     return jet::Value::integer(n);

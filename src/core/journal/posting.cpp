@@ -2,6 +2,7 @@
 #include "core/journal/posting.h"
 
 #include "core/common/formats.h"
+#include "core/common/safe_text.h"
 #include "core/db/options.h"
 #include "core/journal/transaction_scope.h"
 
@@ -24,6 +25,21 @@ PostingResult withStatus(PostingResult::Status status) {
     PostingResult result;
     result.status = status;
     return result;
+}
+
+// The texts the user typed, checked before anything is saved, so that none is cut or
+// carries a line break into the books.
+std::optional<Refusal> textRefusal(const EntryDraft& draft, const std::vector<WorkLine>& lines) {
+    if (auto problem = storedTextProblem(draft.description, QStringLiteral("La descripción"),
+                                         kEntryDescriptionSize))
+        return warning(*problem, EntryField::Description);
+    for (const WorkLine& line : lines) {
+        if (auto problem =
+                storedTextProblem(line.description, QStringLiteral("La descripción de la línea"),
+                                  kLineDescriptionSize))
+            return warning(*problem, EntryField::Lines);
+    }
+    return std::nullopt;
 }
 
 QString groupingEntryWait(qint64 number) {
@@ -70,10 +86,13 @@ bool EntryPosting::inPeriod(const QString& date) const {
 
 PostingResult EntryPosting::post(const EntryDraft& draft, const std::vector<WorkLine>& lines) {
     if (draft.groupingEntry) return withStatus(PostingResult::Status::Ignored);
+    if (!parseDate(draft.date.trimmed()))
+        return refused(warning(QStringLiteral("La fecha es incorrecta"), EntryField::Date));
     if (!inPeriod(draft.date))
         return refused(
             warning(QStringLiteral("No se respetan las fechas configuradas para el ejercicio"),
                     EntryField::Date));
+    if (auto refusal = textRefusal(draft, lines)) return refused(std::move(*refusal));
     const WorkTotals totals = totalsOf(lines);
     if (roundAmount(totals.debit).units == 0) return withStatus(PostingResult::Status::Ignored);
     if (!totals.balanced())
