@@ -17,7 +17,7 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli account ACCIÓN --db ARCHIVO [--password CLAVE] ...\n"
+    "Uso: zorv-cli account ACCIÓN (--exercise NOMBRE | --db ARCHIVO) [OPCIONES]\n"
     "\n"
     "Acciones:\n"
     "  list                    el plan de cuentas en orden de código, una cuenta por línea:\n"
@@ -38,16 +38,16 @@ const char* const kUsage =
     "  --parent CÓDIGO                     la cuenta agrupadora a la que pertenece\n"
     "  --adjust 0|1                        0 no ajustable, 1 ajustable por índices\n"
     "\n"
-    "  --password CLAVE   contraseña de la base (por omisión ZORV_DB_PASSWORD o la configurada)\n"
-    "\n"
     "Los rechazos se escriben en la salida de errores con los mensajes del programa.\n"
     "Estado de salida 0 si la operación se hizo, 2 si no.\n";
 
 const MasterDataSyntax kSyntax{
     {"list", "tree", "add", "modify", "delete", "load"},
-    {"--name", "--kind", "--grouping", "--parent", "--adjust", "--encoding"},
-    {"--yes"},
-    kUsage};
+    {CommandTarget::Exercise,
+     true,
+     {"--name", "--kind", "--grouping", "--parent", "--adjust", "--encoding"},
+     {"--yes"},
+     kUsage}};
 
 QString kindName(AccountKind kind) {
     return accountKindNames().value(int(kind));
@@ -134,7 +134,7 @@ int saveOne(ChartOfAccounts& chart, const MasterDataArgs& a, ConsoleInteraction&
         account.code = code;
     }
     if (auto bad = applyFields(a, account)) {
-        err << "Valor no válido para " << *bad << ".\n\n" << kUsage;
+        usageError(kSyntax.command, "Valor no válido para " + *bad + ".", err);
         return kExitFailure;
     }
     return report(chart.save(account, mode), ui);
@@ -216,8 +216,7 @@ int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui
 
 std::optional<std::string> problemOf(const MasterDataArgs& a) {
     const std::size_t needed = a.action == "list" || a.action == "tree" ? 0 : 1;
-    if (a.words.size() != needed)
-        return "Argumentos no válidos para '" + a.action + "'.\n\n" + kUsage;
+    if (a.words.size() != needed) return "Argumentos no válidos para '" + a.action + "'.";
     if (a.action == "delete" && !a.has("--yes"))
         return std::string("'account delete' pide confirmación: agregue --yes para hacerlo sin "
                            "preguntar.");

@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/console_interaction.h"
 #include "cli/input_text.h"
+#include "cli/open_database.h"
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
 #include "core/journal/chart_lookup.h"
@@ -25,7 +26,7 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli entry ACCIÓN --db ARCHIVO [--password CLAVE] ...\n"
+    "Uso: zorv-cli entry ACCIÓN (--exercise NOMBRE | --db ARCHIVO) [OPCIONES]\n"
     "\n"
     "Acciones:\n"
     "  add [ARCHIVO|-]     graba los asientos del archivo (o de la entrada estándar)\n"
@@ -48,11 +49,13 @@ const char* const kUsage =
     "  --encoding latin1   lee el archivo como Latin-1 (ISO-8859-1)\n"
     "Estado de salida 0 si todo se grabó, 2 si algo no (lo ya grabado queda).\n";
 
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--encoding"}, {"--yes"}, kUsage};
+
+// The arguments: the action, what follows it, and the shared options.
 struct EntryArgs {
     std::string action;
     std::vector<std::string> operands;
-    std::string database;
-    std::string password = defaultDatabasePassword();
+    CommandArgs shared;
     bool yes = false;
     InputEncoding encoding = InputEncoding::Utf8;
 };
@@ -292,31 +295,26 @@ private:
 // --- arguments -------------------------------------------------------------------------------
 
 std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    auto parsed = parseCommandArgs(args, kSyntax, err);
+    if (!parsed) return std::nullopt;
     EntryArgs a;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--db" && hasValue)
-            a.database = args[++i];
-        else if (args[i] == "--password" && hasValue)
-            a.password = args[++i];
-        else if (args[i] == "--yes")
-            a.yes = true;
-        else if (args[i] == "--encoding" && hasValue && inputEncodingNamed(args[i + 1]))
-            a.encoding = *inputEncodingNamed(args[++i]);
-        else if (a.action.empty() && args[i].rfind("--", 0) != 0)
-            a.action = args[i];
-        else if (args[i] == "-" || args[i].rfind("--", 0) != 0)
-            a.operands.push_back(args[i]);
-        else {
-            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
+    if (!parsed->words.empty()) a.action = parsed->words.front();
+    a.operands.assign(parsed->words.begin() + (parsed->words.empty() ? 0 : 1), parsed->words.end());
+    a.yes = parsed->has("--yes");
+    if (const auto name = parsed->value("--encoding")) {
+        const auto encoding = inputEncodingNamed(*name);
+        if (!encoding) {
+            usageError(kSyntax, "Codificación no válida: use utf8 o latin1.", err);
             return std::nullopt;
         }
+        a.encoding = *encoding;
     }
+    a.shared = std::move(*parsed);
     const bool add = a.action == "add", byNumber = a.action == "show" || a.action == "delete";
     const bool operandsRight = add ? a.operands.size() <= 1 : a.operands.size() == 1;
-    if ((!add && !byNumber) || !operandsRight || a.database.empty() ||
+    if ((!add && !byNumber) || !operandsRight ||
         (byNumber && !entryNumber(QString::fromStdString(a.operands[0])))) {
-        err << "Acción o argumentos no válidos.\n\n" << kUsage;
+        usageError(kSyntax, "Acción o argumentos no válidos.", err);
         return std::nullopt;
     }
     return a;
@@ -337,13 +335,8 @@ int addFrom(EntryCommand& command, const EntryArgs& a, std::ostream& err) {
 }
 
 int runAction(const EntryArgs& a, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<jet::Database> db;
-    try {
-        db = jet::Database::open(a.database, {.password = a.password});
-    } catch (const jet::Error& e) {
-        err << "Error " << e.number() << ": " << e.description() << "\n";
-        return kExitFailure;
-    }
+    const std::unique_ptr<jet::Database> db = openDatabase(a.shared, err);
+    if (!db) return kExitFailure;
     try {
         EntryCommand command(*db, a, out, err);
         if (a.action == "add") return addFrom(command, a, err);
@@ -357,8 +350,8 @@ int runAction(const EntryArgs& a, std::ostream& out, std::ostream& err) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
     const auto parsed = parse(args, err);

@@ -13,7 +13,7 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli entry-type ACCIÓN --db ARCHIVO [--password CLAVE] ...\n"
+    "Uso: zorv-cli entry-type ACCIÓN (--exercise NOMBRE | --db ARCHIVO) [OPCIONES]\n"
     "\n"
     "Acciones:\n"
     "  list                        los tipos de asiento en orden de código, uno por línea:\n"
@@ -32,14 +32,14 @@ const char* const kUsage =
     "                      4 del tipo de --source, 5 carga manual\n"
     "  --source CÓDIGO     el tipo de asiento que agrupa la opción 4\n"
     "\n"
-    "  --password CLAVE    contraseña de la base (por omisión ZORV_DB_PASSWORD o la configurada)\n"
-    "\n"
     "Estado de salida 0 si la operación se hizo, 2 si no.\n";
 
 const MasterDataSyntax kSyntax{{"list", "add", "modify", "delete", "generate-design"},
-                               {"--name", "--grouping", "--kind", "--source"},
-                               {"--all"},
-                               kUsage};
+                               {CommandTarget::Exercise,
+                                true,
+                                {"--name", "--grouping", "--kind", "--source"},
+                                {"--all"},
+                                kUsage}};
 
 QString lineOf(const EntryType& t) {
     return QStringList{t.code, t.name, t.grouping ? QStringLiteral("S") : QStringLiteral("N"),
@@ -79,7 +79,7 @@ int saveOne(EntryTypes& types, const MasterDataArgs& a, ConsoleInteraction& ui, 
         type.code = a.words[0];
     }
     if (auto bad = applyFields(a, type)) {
-        err << "Valor no válido para " << *bad << ".\n\n" << kUsage;
+        usageError(kSyntax.command, "Valor no válido para " + *bad + ".", err);
         return kExitFailure;
     }
     return report(types.save(type, mode), ui);
@@ -119,7 +119,7 @@ int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui
 std::optional<std::string> problemOf(const MasterDataArgs& a) {
     const std::size_t needed = a.action == "list" || a.has("--all") ? 0 : 1;
     if (a.words.size() != needed || (a.has("--all") && a.action != "generate-design"))
-        return "Argumentos no válidos para '" + a.action + "'.\n\n" + kUsage;
+        return "Argumentos no válidos para '" + a.action + "'.";
     return std::nullopt;
 }
 

@@ -1,10 +1,9 @@
 // `zorv-cli exercise`: the exercise files of the data directory, as the exercise-database
 // window handles them: list, add (empty or inheriting), rename, delete and repair.
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "core/common/scripted_interaction.h"
-#include "core/exercise/app_paths.h"
-#include "core/exercise/bases_ini.h"
 #include "core/manager/exercise_manager.h"
 
 #include <QString>
@@ -17,7 +16,7 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli exercise ACCIÓN [--home CARPETA] [--password CLAVE] [--yes]\n"
+    "Uso: zorv-cli exercise ACCIÓN [--yes] [OPCIONES]\n"
     "\n"
     "Acciones:\n"
     "  list                       lista los ejercicios, uno por línea\n"
@@ -26,21 +25,20 @@ const char* const kUsage =
     "  delete NOMBRE              elimina un ejercicio (pide --yes)\n"
     "  repair NOMBRE              repara la base de datos de un ejercicio (pide --yes)\n"
     "\n"
-    "  --home CARPETA    la carpeta del programa, con su Bases.ini (por omisión ZORV_HOME,\n"
-    "                    o la carpeta del programa)\n"
-    "  --password CLAVE  contraseña de las bases (por omisión ZORV_DB_PASSWORD o la configurada)\n"
-    "  --yes             responde que sí a las preguntas de confirmación\n"
+    "  --yes                    responde que sí a las preguntas de confirmación\n"
     "\n"
     "Los mensajes se escriben en la salida de errores. Un ejercicio abierto en cualquier\n"
     "computadora no se elimina, no se renombra ni se reemplaza. Estado de salida 0 si la\n"
     "operación se hizo, 2 si no.\n";
 
+const CommandSyntax kSyntax{CommandTarget::Home, true, {"--inherit"}, {"--yes"}, kUsage};
+
+// The arguments, with the action and the exercise names in their words.
 struct ExerciseArgs {
     std::string action;
     std::vector<QString> names;
     std::optional<QString> inheritFrom;
-    QString home;
-    std::string password = defaultDatabasePassword();
+    CommandArgs shared;
     bool yes = false;
 };
 
@@ -56,37 +54,21 @@ bool isAction(const std::string& action) {
 }
 
 std::optional<ExerciseArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    auto parsed = parseCommandArgs(args, kSyntax, err);
+    if (!parsed) return std::nullopt;
     ExerciseArgs a;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--home" && hasValue)
-            a.home = QString::fromStdString(args[++i]);
-        else if (args[i] == "--password" && hasValue)
-            a.password = args[++i];
-        else if (args[i] == "--inherit" && hasValue)
-            a.inheritFrom = QString::fromStdString(args[++i]);
-        else if (args[i] == "--yes")
-            a.yes = true;
-        else if (args[i].rfind("--", 0) != 0 && a.action.empty())
-            a.action = args[i];
-        else if (args[i].rfind("--", 0) != 0)
-            a.names.push_back(QString::fromStdString(args[i]));
-        else {
-            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
-            return std::nullopt;
-        }
-    }
+    if (!parsed->words.empty()) a.action = parsed->words.front();
+    for (std::size_t i = 1; i < parsed->words.size(); ++i)
+        a.names.push_back(QString::fromStdString(parsed->words[i]));
+    if (const auto from = parsed->value("--inherit")) a.inheritFrom = QString::fromStdString(*from);
+    a.yes = parsed->has("--yes");
+    a.shared = std::move(*parsed);
     if (!isAction(a.action) || a.names.size() != namesNeeded(a.action) ||
         (a.inheritFrom && a.action != "add")) {
-        err << "Acción o argumentos no válidos.\n\n" << kUsage;
+        usageError(kSyntax, "Acción o argumentos no válidos.", err);
         return std::nullopt;
     }
     return a;
-}
-
-QString dataDirectoryFor(const ExerciseArgs& a) {
-    const AppPaths paths = a.home.isEmpty() ? AppPaths::locate() : AppPaths(a.home);
-    return readDataDirectory(paths.basesIni(), paths.programDirectory());
 }
 
 int statusOf(ManagerOutcome outcome) {
@@ -101,8 +83,10 @@ int addExercise(ExerciseManager& manager, const ExerciseArgs& a) {
 }
 
 int runAction(const ExerciseArgs& a, std::ostream& out, std::ostream& err) {
+    const auto password = resolvePassword(a.shared, err);
+    if (!password) return kExitFailure;
     ConfirmingInteraction ui(err, a.yes);
-    ExerciseManager manager({dataDirectoryFor(a), QString::fromStdString(a.password), {}}, ui);
+    ExerciseManager manager({dataDirectory(a.shared), QString::fromStdString(*password), {}}, ui);
     if (a.action == "list") {
         for (const QString& name : manager.list())
             out << name.toStdString() << "\n";
@@ -115,8 +99,8 @@ int runAction(const ExerciseArgs& a, std::ostream& out, std::ostream& err) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
     const auto parsed = parse(args, err);

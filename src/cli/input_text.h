@@ -23,8 +23,4 @@ std::optional<QString> decodeInputLine(const std::string& raw, int number, Input
 // What to tell the user about line `number` that is not valid UTF-8.
 std::string invalidInputLineMessage(int number);
 
-// The help line of the --encoding option, the same in every command that reads a file.
-inline constexpr const char* kEncodingHelp =
-    "  --encoding latin1   lee el archivo como Latin-1 (ISO-8859-1); por omisión UTF-8\n";
-
 } // namespace zorv::cli

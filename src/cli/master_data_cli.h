@@ -1,9 +1,10 @@
 // What `zorv-cli account` and `zorv-cli entry-type` share: their arguments (an action,
-// codes, --db, --password and named fields), opening the exercise, and how a service's
-// result becomes a message and an exit status.
+// codes and named fields, beside the exercise and password options of every command),
+// opening the exercise, and how a service's result becomes a message and an exit status.
 #pragma once
 
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "core/accounts/maintenance_result.h"
 #include "jet/database.h"
@@ -25,19 +26,16 @@ struct MasterDataArgs {
     std::vector<QString> words;            // what follows the action: codes, a file
     std::map<std::string, QString> values; // "--name" -> "Caja"
     std::set<std::string> flags;           // "--yes"
-    std::string database;
-    std::string password = defaultDatabasePassword();
+    CommandArgs shared;                    // the exercise and its password
 
     std::optional<QString> value(const std::string& option) const;
     bool has(const std::string& flag) const { return flags.count(flag) > 0; }
 };
 
-// What a command accepts besides --db and --password.
+// What a command accepts besides the exercise and password options.
 struct MasterDataSyntax {
     std::set<std::string> actions;
-    std::set<std::string> valueOptions; // take the next argument
-    std::set<std::string> flagOptions;
-    const char* usage;
+    CommandSyntax command; // its own options and usage; the target is the exercise
 };
 
 // Reads the arguments; on a mistake writes it and the usage to `err` and returns nothing.
@@ -51,10 +49,10 @@ using MasterDataWork = int (*)(const MasterDataArgs&, jet::Database&, ConsoleInt
 // What is wrong with arguments that parsed (a word too many, a missing --yes), or nothing.
 using MasterDataCheck = std::function<std::optional<std::string>(const MasterDataArgs&)>;
 
-// A whole command: --help prints the usage; the arguments are read and checked; --db is
-// opened and `work` runs on it with the console's interaction. An engine error on opening
-// is written as "Error N: descripción" and gives exit status 2, and so does a retry
-// question answered Cancel (the console's answer) inside `work`.
+// A whole command: --help prints the usage; the arguments are read and checked (a problem
+// is written with the usage); the exercise is opened and `work` runs on it with the console's
+// interaction. An engine error on opening is written as "Error N: descripción" and gives exit
+// status 2, and so does a retry question answered Cancel (the console's answer) inside `work`.
 int runMasterDataCommand(const std::vector<std::string>& args, const MasterDataSyntax& syntax,
                          const MasterDataCheck& check, MasterDataWork work, std::ostream& out,
                          std::ostream& err);

@@ -2,8 +2,8 @@
 // window shows them, and changing one of them with the window's checks.
 #include "cli/command.h"
 #include "cli/console_interaction.h"
+#include "cli/open_database.h"
 #include "core/options/options_service.h"
-#include "jet/error.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli options --db ARCHIVO [--password CLAVE] ACCIÓN\n"
+    "Uso: zorv-cli options ACCIÓN (--exercise NOMBRE | --db ARCHIVO) [OPCIONES]\n"
     "\n"
     "Acciones:\n"
     "  show               muestra las opciones, una por línea: NOMBRE=VALOR\n"
@@ -26,36 +26,21 @@ const char* const kUsage =
     "                     ZorvPath, CtaCaja ... CtaMonedaExt) con los controles de la\n"
     "                     ventana Opciones, y las guarda si todas son válidas\n"
     "\n"
-    "  --db ARCHIVO       la base de datos del ejercicio\n"
-    "  --password CLAVE   su contraseña (por omisión ZORV_DB_PASSWORD o la configurada)\n"
-    "\n"
     "Los cambios rigen desde la próxima vez que se abra el ejercicio. Estado de salida 0 si\n"
     "la operación se hizo, 2 si no (el motivo va a la salida de errores).\n";
 
-struct OptionsArgs {
-    std::string database;
-    std::string password = defaultDatabasePassword();
-    std::vector<std::string> action; // "show", or "set" NAME VALUE ...
-};
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kUsage};
 
 bool validAction(const std::vector<std::string>& action) {
     if (action.size() == 1 && action[0] == "show") return true;
     return action.size() >= 3 && action.size() % 2 == 1 && action[0] == "set";
 }
 
-std::optional<OptionsArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
-    OptionsArgs a;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--db" && hasValue)
-            a.database = args[++i];
-        else if (args[i] == "--password" && hasValue)
-            a.password = args[++i];
-        else
-            a.action.push_back(args[i]);
-    }
-    if (a.database.empty() || !validAction(a.action)) {
-        err << (a.database.empty() ? "Falta --db ARCHIVO.\n\n" : "Acción no válida.\n\n") << kUsage;
+// The arguments, with the action ("show", or "set" NAME VALUE ...) in their words.
+std::optional<CommandArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    auto a = parseCommandArgs(args, kSyntax, err);
+    if (a && !validAction(a->words)) {
+        usageError(kSyntax, "Acción no válida.", err);
         return std::nullopt;
     }
     return a;
@@ -85,23 +70,18 @@ int set(OptionsService& service, const std::vector<std::string>& pairs, std::ost
     return kExitFailure;
 }
 
-int runOptions(const OptionsArgs& a, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<jet::Database> db;
-    try {
-        db = jet::Database::open(a.database, {.password = a.password});
-    } catch (const jet::Error& e) {
-        err << "Error " << e.number() << ": " << e.description() << "\n";
-        return kExitFailure;
-    }
+int runOptions(const CommandArgs& a, std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<jet::Database> db = openDatabase(a, err);
+    if (!db) return kExitFailure;
     ConsoleInteraction ui(err);
     OptionsService service(*db, ui);
-    if (a.action[0] == "show") return show(service, out);
-    return set(service, a.action, err);
+    if (a.words[0] == "show") return show(service, out);
+    return set(service, a.words, err);
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
     const auto parsed = parse(args, err);

@@ -1,6 +1,7 @@
 // `zorv-cli render`: the report engine without a window. Renders a template over a work
 // table of a scratch database to a PDF, tab-separated text, Excel 97 or RTF file.
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 const char* const kUsage =
     "Uso: zorv-cli render --template DISEÑO --db BASE --format FORMATO --out ARCHIVO\n"
-    "                     [--table TABLA] [--password CLAVE] [--formula 'Nombre = ''valor''']\n"
+    "                     [--table TABLA] [--formula 'Nombre = ''valor''']\n"
     "                     [--sort '+{Tabla.Campo}'] [--section 'GF1;T;F;T']\n"
     "                     [--selection FÓRMULA] [--orientation 1|2] [--paper CÓDIGO]\n"
     "\n"
@@ -32,7 +33,6 @@ const char* const kUsage =
     "  --selection TEXTO fórmula de selección de registros, p. ej. \"{Informe.Cuenta} = '1101'\"\n"
     "  --orientation N   1 vertical, 2 apaisado (por omisión la del diseño)\n"
     "  --paper CÓDIGO    tamaño de papel: 9 A4, 1 Carta, 5 Oficio, 8 A3, 11 A5, 14 Folio\n"
-    "  --password CLAVE  contraseña de la base (por omisión ZORV_DB_PASSWORD o la configurada)\n"
     "\n"
     "Lo que el diseño no puede usar (un campo o una fórmula desconocidos) se omite y se\n"
     "informa en la salida de errores. Estado de salida 0 si se escribió el archivo, 2 si no.\n";
@@ -52,17 +52,20 @@ std::optional<report::ExportFormat> formatNamed(const QString& name) {
     return std::nullopt;
 }
 
+const CommandSyntax kSyntax{CommandTarget::Database,
+                            true,
+                            {"--template", "--table", "--formula", "--sort", "--section",
+                             "--selection", "--orientation", "--paper", "--format", "--out"},
+                            {},
+                            kUsage};
+
 // Applies option `name` with `value`; false when it is not an option of the command.
 bool applyOption(RenderArgs& a, const std::string& name, const QString& value) {
     report::ReportRequest& r = a.request;
     if (name == "--template")
         r.templatePath = value;
-    else if (name == "--db")
-        r.databasePath = value;
     else if (name == "--table")
         r.tableName = value;
-    else if (name == "--password")
-        r.password = value.toStdString();
     else if (name == "--formula")
         r.formulas << value;
     else if (name == "--sort")
@@ -84,26 +87,28 @@ bool applyOption(RenderArgs& a, const std::string& name, const QString& value) {
     return true;
 }
 
+// The options; a repeated --formula or --sort keeps the order given.
 std::optional<RenderArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    const auto parsed = parseOptionsOnly(args, kSyntax, err);
+    if (!parsed) return std::nullopt;
+    const auto password = resolvePassword(*parsed, err);
+    if (!password) return std::nullopt;
     RenderArgs a;
-    a.request.password = defaultDatabasePassword();
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        if (i + 1 >= args.size() || !applyOption(a, args[i], QString::fromStdString(args[i + 1]))) {
-            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
-            return std::nullopt;
-        }
-    }
-    if (a.request.templatePath.isEmpty() || a.request.databasePath.isEmpty() || a.out.isEmpty() ||
-        !formatNamed(a.format)) {
-        err << "Faltan --template, --db, --out o un --format válido.\n\n" << kUsage;
+    a.request.databasePath = QString::fromStdString(parsed->database);
+    a.request.password = *password;
+    for (const auto& [name, value] : parsed->values)
+        applyOption(a, name, QString::fromStdString(value));
+    a.format = a.format.toLower();
+    if (a.request.templatePath.isEmpty() || a.out.isEmpty() || !formatNamed(a.format)) {
+        usageError(kSyntax, "Faltan --template, --out o un --format válido.", err);
         return std::nullopt;
     }
     return a;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
     const std::optional<RenderArgs> a = parse(args, err);

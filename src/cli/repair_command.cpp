@@ -1,6 +1,7 @@
 // `zorv-cli repair`: repairs an exercise database (never in place, the original kept beside
 // it) and prints what was found and recovered, for support staff and scripts.
 #include "cli/command.h"
+#include "cli/open_database.h"
 #include "core/db/exercise_schema.h"
 #include "jet/error.h"
 #include "jet/repair.h"
@@ -13,42 +14,16 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli repair --db ARCHIVO [--password CLAVE]\n"
+    "Uso: zorv-cli repair (--exercise NOMBRE | --db ARCHIVO) [OPCIONES]\n"
     "\n"
     "Repara la base de datos ARCHIVO, que nadie debe tener abierta. Nunca la modifica: una\n"
     "base sana se reescribe limpia; de una dañada se recupera todo lo legible en un archivo\n"
     "nuevo. El resultado ocupa el lugar del original, que se conserva al lado como\n"
     "ARCHIVO.bak.mdb. Muestra lo encontrado y los asientos perdidos o que no balancean.\n"
     "La definición de una tabla dañada se toma de la estructura actual del ejercicio.\n"
-    "Un error se informa en la salida de errores, con estado de salida 2.\n"
-    "\n"
-    "  --db ARCHIVO       la base de datos\n"
-    "  --password CLAVE   su contraseña (por omisión ZORV_DB_PASSWORD o la configurada)\n";
+    "Un error se informa en la salida de errores, con estado de salida 2.\n";
 
-struct RepairArguments {
-    std::string database;
-    std::string password = defaultDatabasePassword();
-};
-
-std::optional<RepairArguments> parse(const std::vector<std::string>& args, std::ostream& err) {
-    RepairArguments a;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--db" && hasValue) {
-            a.database = args[++i];
-        } else if (args[i] == "--password" && hasValue) {
-            a.password = args[++i];
-        } else {
-            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
-            return std::nullopt;
-        }
-    }
-    if (a.database.empty()) {
-        err << "Falta --db ARCHIVO.\n\n" << kUsage;
-        return std::nullopt;
-    }
-    return a;
-}
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kUsage};
 
 jet::RepairOptions exerciseStructure() {
     jet::RepairOptions options;
@@ -57,24 +32,26 @@ jet::RepairOptions exerciseStructure() {
     return options;
 }
 
-int repair(const RepairArguments& a, std::ostream& out, std::ostream& err) {
+int repair(const CommandArgs& a, std::ostream& out, std::ostream& err) {
+    const auto password = resolvePassword(a, err);
+    if (!password) return kExitFailure;
     try {
         const jet::RepairReport report =
-            jet::repairDatabase(a.database, a.password, exerciseStructure());
+            jet::repairDatabase(databaseFile(a), *password, exerciseStructure());
         out << report.summary << "\n";
         return kExitOk;
     } catch (const jet::Error& e) {
-        err << "Error " << e.number() << ": " << e.description() << "\n";
+        reportError(e, err);
         return kExitFailure;
     }
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
-    auto arguments = parse(args, err);
+    auto arguments = parseOptionsOnly(args, kSyntax, err);
     return arguments ? repair(*arguments, out, err) : kExitFailure;
 }
 

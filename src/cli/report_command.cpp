@@ -9,14 +9,14 @@
 namespace zorv::cli {
 
 const char* const kReportUsage =
-    "Uso: zorv-cli report mayor --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
+    "Uso: zorv-cli report mayor (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
     "                           [--agrupados] [--solo-con-movimientos]\n"
     "                           [--cuenta-nueva-pagina] [--excel] [--descripcion-cuenta]\n"
-    "     zorv-cli report plan  --exercise NOMBRE --format FORMATO --out ARCHIVO\n"
-    "                           [--home CARPETA] [--password CLAVE]\n"
+    "     zorv-cli report plan  (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
@@ -35,22 +35,23 @@ const char* const kReportUsage =
     "                       (con sólo --cuenta-desde no hay cuentas)\n"
     "\n"
     "  --format FORMATO     pdf, xls (texto con tabulaciones), xls97, doc (RTF) o txt\n"
-    "  --home CARPETA       la carpeta del programa (por omisión ZORV_HOME o la del programa)\n"
-    "  --password CLAVE     contraseña de las bases (por omisión ZORV_DB_PASSWORD o la\n"
-    "                       configurada)\n"
+    "  --out ARCHIVO        el archivo que se escribe\n"
     "\n"
-    "Estado de salida 0 si se escribió el archivo, 2 si no.\n";
+    "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
+    "salida 0 si se escribió el archivo, 2 si no.\n";
+
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kReportUsage};
 
 namespace {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kReportUsage;
+    if (args.empty() || asksForHelp(args)) {
+        printUsage(kSyntax, args.empty() ? err : out);
         return args.empty() ? kExitFailure : kExitOk;
     }
     if (args[0] == "mayor") return runLedgerReport(args, err);
     if (args[0] == "plan") return runChartListingReport(args, err);
-    err << "Informe desconocido: " << args[0] << "\n\n" << kReportUsage;
+    usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
 

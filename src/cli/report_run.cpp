@@ -1,31 +1,15 @@
 // The shared part of `zorv-cli report`: arguments, the opened exercise and the rendering.
 #include "cli/report_run.h"
 
-#include "core/exercise/app_paths.h"
-#include "core/exercise/bases_ini.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
+
+#include <QFileInfo>
 
 #include <map>
 #include <ostream>
 
 namespace zorv::cli {
-
-namespace {
-
-bool applyCommonOption(ReportOptions& o, const std::string& name, const QString& value) {
-    if (name == "--password") {
-        o.password = value.toStdString();
-        return true;
-    }
-    return assignOption({{"--exercise", &o.exercise},
-                         {"--home", &o.home},
-                         {"--format", &o.format},
-                         {"--out", &o.out}},
-                        name, value);
-}
-
-} // namespace
 
 bool assignOption(const std::map<std::string, QString*>& options, const std::string& name,
                   const QString& value) {
@@ -48,24 +32,25 @@ std::optional<report::ExportFormat> reportFormatNamed(const QString& name) {
 
 bool parseReportArgs(const std::vector<std::string>& args, ReportOptions& common,
                      const ReportArgParsers& own, std::ostream& err) {
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (own.flag && own.flag(args[i])) continue;
-        if (i + 1 < args.size()) {
-            const QString value = QString::fromStdString(args[i + 1]);
-            if ((own.option && own.option(args[i], value)) ||
-                applyCommonOption(common, args[i], value)) {
-                ++i;
-                continue;
-            }
-        }
-        err << "Argumento no válido: " << args[i] << "\n\n" << kReportUsage;
+    CommandSyntax syntax{CommandTarget::Exercise, true, {"--format", "--out"}, {}, kReportUsage};
+    syntax.ownFlag = own.flag;
+    if (own.option)
+        syntax.ownOption = [&own](const std::string& name, const std::string& value) {
+            return own.option(name, QString::fromStdString(value));
+        };
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    auto parsed = parseOptionsOnly(rest, syntax, err);
+    if (!parsed) return false;
+    common.format = QString::fromStdString(parsed->value("--format").value_or("")).toLower();
+    common.out = QString::fromStdString(parsed->value("--out").value_or(""));
+    if (common.out.isEmpty() || !reportFormatNamed(common.format)) {
+        usageError(syntax, "Faltan --out o un --format válido.", err);
         return false;
     }
-    common.format = common.format.toLower();
-    if (common.exercise.isEmpty() || common.out.isEmpty() || !reportFormatNamed(common.format)) {
-        err << "Faltan --exercise, --out o un --format válido.\n\n" << kReportUsage;
-        return false;
-    }
+    const auto password = resolvePassword(*parsed, err);
+    if (!password) return false;
+    common.password = *password;
+    common.shared = std::move(*parsed);
     return true;
 }
 
@@ -73,10 +58,13 @@ ReportSession::ReportSession(const ReportOptions& options, std::ostream& err)
     : m_options(options)
     , m_err(err)
     , m_ui(err)
-    , m_context(options.home.isEmpty() ? AppPaths::locate() : AppPaths(options.home)) {
-    const AppPaths& paths = m_context.paths();
-    m_context.setDataDirectory(readDataDirectory(paths.basesIni(), paths.programDirectory()));
-    m_context.selectExercise(options.exercise);
+    , m_context(programPaths(options.shared)) {
+    m_context.setDataDirectory(dataDirectory(options.shared));
+    const QString file = QString::fromStdString(options.shared.database);
+    if (file.isEmpty())
+        m_context.selectExercise(QString::fromStdString(options.shared.exercise));
+    else
+        m_context.selectDatabase(file, QFileInfo(file).completeBaseName());
     m_exercise =
         jet::Database::open(m_context.exercisePath().toStdString(), {.password = options.password});
     if (!m_scratchDir.isValid()) throw jet::Error(3044, "no se pudo crear la base temporal");

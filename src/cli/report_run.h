@@ -1,9 +1,10 @@
-// What the reports of `zorv-cli report` share: the options every one takes (exercise,
-// program folder, password, format, output file), the opened exercise with a scratch
-// database of its own, and the rendering of the work table to the chosen file.
+// What the reports of `zorv-cli report` share: the options every one takes (the exercise
+// and its password as every command takes them, format, output file), the opened exercise
+// with a scratch database of its own, and the rendering of the work table to the chosen file.
 #pragma once
 
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "core/exercise/exercise_context.h"
 #include "jet/database.h"
@@ -30,8 +31,9 @@ extern const char* const kReportUsage;
 std::optional<report::ExportFormat> reportFormatNamed(const QString& name);
 
 struct ReportOptions {
-    QString exercise, home, format, out;
-    std::string password = defaultDatabasePassword();
+    CommandArgs shared; // --exercise/--home or --db, and the password options
+    std::string password;
+    QString format, out;
 };
 
 // A report's own switches and options: each returns false for a name it does not know.
@@ -45,13 +47,14 @@ bool assignOption(const std::map<std::string, QString*>& options, const std::str
                   const QString& value);
 
 // Reads the arguments after the report's name into `common` and the report's own
-// parsers. False, with the refusal and the usage on `err`, for an unknown argument or
-// when --exercise, --out or a valid --format is missing.
+// parsers. False, with the refusal and the usage on `err`, for an unknown argument, when
+// the exercise, --out or a valid --format is missing, or when the password cannot be read.
 bool parseReportArgs(const std::vector<std::string>& args, ReportOptions& common,
                      const ReportArgParsers& own, std::ostream& err);
 
-// The exercise `options.exercise` of the data directory, open, beside an empty scratch
-// database in a temporary folder; `err` receives what the services tell the user.
+// The exercise the options name (by name in the data directory, or by file), open, beside
+// an empty scratch database in a temporary folder; `err` receives what the services tell
+// the user.
 class ReportSession {
 public:
     // Opens both databases; throws jet::Error when the exercise cannot be opened.

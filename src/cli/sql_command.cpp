@@ -1,7 +1,8 @@
-// `zorv-cli sql`: Jet SQL on a database file from the command line.
-#include "cli/sql_command.h"
-
+// `zorv-cli sql`: runs one Jet SQL statement, or a script of them in one transaction, on a
+// database, printing rows as tab-separated text and action results as row counts. A script
+// is read and run one statement at a time, so its size does not matter.
 #include "cli/command.h"
+#include "cli/open_database.h"
 #include "cli/sql_script.h"
 #include "cli/value_format.h"
 #include "jet/database.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -18,49 +18,22 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli sql --db ARCHIVO [--password CLAVE] [--create] SENTENCIA\n"
-    "     zorv-cli sql --db ARCHIVO [--password CLAVE] [--create] --script ARCHIVO\n"
+    "Uso: zorv-cli sql (--exercise NOMBRE | --db ARCHIVO) [--create] [OPCIONES] SENTENCIA\n"
+    "     zorv-cli sql (--exercise NOMBRE | --db ARCHIVO) [--create] [OPCIONES]\n"
+    "                  --script ARCHIVO\n"
     "\n"
-    "Ejecuta una sentencia Jet SQL sobre la base de datos ARCHIVO. Una consulta muestra\n"
-    "una línea de encabezado y una línea por registro, separadas por tabulaciones; una\n"
-    "instrucción de acción muestra la cantidad de registros afectados.\n"
+    "Ejecuta una sentencia Jet SQL sobre la base de datos. Una consulta muestra una línea\n"
+    "de encabezado y una línea por registro, separadas por tabulaciones; una instrucción\n"
+    "de acción muestra la cantidad de registros afectados.\n"
     "\n"
-    "  --db ARCHIVO       la base de datos\n"
-    "  --password CLAVE   su contraseña (por omisión ZORV_DB_PASSWORD o la configurada)\n"
     "  --create           crea la base de datos vacía antes (no debe existir)\n"
     "  --script ARCHIVO   ejecuta las sentencias del archivo, separadas por líneas que\n"
     "                     contienen sólo \";\", en una transacción: el primer error\n"
-    "                     deshace todo. Las líneas que empiezan con \"--\" se ignoran.\n";
+    "                     deshace todo. Las líneas que empiezan con \"--\" se ignoran.\n"
+    "                     Cada sentencia se lee cuando se ejecuta: el tamaño del archivo\n"
+    "                     no importa.\n";
 
-bool usageError(std::ostream& err, const std::string& reason) {
-    err << reason << "\n\n" << kUsage;
-    return false;
-}
-
-// Takes the value of an option that needs one; false (with the message) when it is missing.
-bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
-               std::ostream& err) {
-    if (i + 1 >= args.size()) return usageError(err, "Falta el valor de " + args[i] + ".");
-    value = args[++i];
-    return true;
-}
-
-bool readOption(const std::vector<std::string>& args, std::size_t& i, SqlOptions& o,
-                std::ostream& err) {
-    const std::string& a = args[i];
-    if (a == "--db") return takeValue(args, i, o.database, err);
-    if (a == "--password") return takeValue(args, i, o.password, err);
-    if (a == "--create") {
-        o.create = true;
-        return true;
-    }
-    if (a == "--script") return takeValue(args, i, o.script.emplace(), err);
-    return usageError(err, "Opción desconocida: " + a);
-}
-
-void reportError(std::ostream& err, int number, const std::string& description) {
-    err << "Error " << number << ": " << description << "\n";
-}
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--script"}, {"--create"}, kUsage};
 
 void printRows(jet::Cursor& cursor, std::ostream& out) {
     const auto& columns = cursor.columns();
@@ -86,22 +59,15 @@ void runStatement(jet::Database& db, const std::string& sql, std::ostream& out) 
     out << buffer.str();
 }
 
-void runScript(jet::Database& db, const std::vector<std::string>& statements, std::ostream& out) {
+// Runs the statements of `script` in one transaction, each as it is read.
+void runScript(jet::Database& db, std::istream& script, std::ostream& out) {
+    ScriptReader reader(script);
     db.beginTransaction();
-    for (const std::string& sql : statements)
-        runStatement(db, sql, out);
+    while (const auto sql = reader.next())
+        runStatement(db, *sql, out);
+    if (!reader.readable())
+        throw jet::Error(jet::kErrReserved, "no se pudo leer el archivo de sentencias");
     db.commit();
-}
-
-std::optional<std::vector<std::string>> loadStatements(const SqlOptions& o, std::ostream& err) {
-    if (!o.script) return std::vector<std::string>{o.statement};
-    std::ifstream file(*o.script, std::ios::binary);
-    std::stringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        err << "No se puede leer el archivo de sentencias: " << *o.script << "\n";
-        return std::nullopt;
-    }
-    return splitScript(text.str());
 }
 
 // Undoes the open transaction after a failure; a rollback that fails itself leaves the
@@ -121,79 +87,69 @@ void removeCreated(const std::string& path) {
         std::filesystem::remove(path + suffix, ignored);
 }
 
-int execute(jet::Database& db, const SqlOptions& o, const std::vector<std::string>& statements,
-            std::ostream& out, std::ostream& err) {
+// Runs the statement, or the script when there is one; a failure undoes everything.
+int execute(jet::Database& db, const CommandArgs& a, std::istream* script, std::ostream& out,
+            std::ostream& err) {
     try {
-        if (o.script)
-            runScript(db, statements, out);
+        if (script)
+            runScript(db, *script, out);
         else
-            runStatement(db, statements.front(), out);
+            runStatement(db, a.words.front(), out);
         return kExitOk;
-    } catch (const jet::Error& e) {
-        rollbackAll(db);
-        reportError(err, e.number(), e.description());
     } catch (const std::exception& e) {
         rollbackAll(db);
-        reportError(err, jet::kErrReserved, e.what());
+        reportError(e, err);
     }
     return kExitFailure;
 }
 
-int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return kExitOk;
+// One statement or --script, not both.
+std::optional<CommandArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
+    auto a = parseCommandArgs(args, kSyntax, err);
+    if (!a) return std::nullopt;
+    if (a->words.size() > 1) {
+        usageError(kSyntax, "Sobra un argumento: " + a->words[1], err);
+        return std::nullopt;
     }
-    auto options = parseSqlArguments(args, err);
-    return options ? runSql(*options, out, err) : kExitFailure;
+    if (a->words.empty() == !a->value("--script")) {
+        usageError(kSyntax, "Indique una sentencia o --script ARCHIVO (sólo uno de los dos).", err);
+        return std::nullopt;
+    }
+    return a;
 }
 
-} // namespace
-
-std::optional<SqlOptions> parseSqlArguments(const std::vector<std::string>& args,
-                                            std::ostream& err) {
-    SqlOptions o;
-    o.password = defaultDatabasePassword();
-    bool haveStatement = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) == 0) {
-            if (!readOption(args, i, o, err)) return std::nullopt;
-        } else if (haveStatement) {
-            usageError(err, "Sobra un argumento: " + args[i]);
-            return std::nullopt;
-        } else {
-            o.statement = args[i];
-            haveStatement = true;
+// Opens the script (before the database, so that an unreadable one creates nothing), then
+// the database, and runs; a database created for a run that failed is removed again.
+int runSql(const CommandArgs& a, std::ostream& out, std::ostream& err) {
+    std::ifstream script;
+    if (const auto file = a.value("--script")) {
+        script.open(*file, std::ios::binary);
+        if (!script) {
+            err << "No se puede leer el archivo de sentencias: " << *file << "\n";
+            return kExitFailure;
         }
     }
-    if (o.database.empty()) {
-        usageError(err, "Falta --db ARCHIVO.");
-        return std::nullopt;
-    }
-    if (haveStatement == o.script.has_value()) {
-        usageError(err, "Indique una sentencia o --script ARCHIVO (sólo uno de los dos).");
-        return std::nullopt;
-    }
-    return o;
-}
-
-int runSql(const SqlOptions& o, std::ostream& out, std::ostream& err) {
-    auto statements = loadStatements(o, err);
-    if (!statements) return kExitFailure;
-    std::unique_ptr<jet::Database> db;
-    try {
-        db = jet::Database::open(o.database, {.password = o.password, .create = o.create});
-    } catch (const jet::Error& e) {
-        reportError(err, e.number(), e.description());
-        return kExitFailure;
-    }
-    int status = execute(*db, o, *statements, out, err);
-    if (status != kExitOk && o.create) {
+    const bool create = a.has("--create");
+    std::unique_ptr<jet::Database> db = openDatabase(a, err, create);
+    if (!db) return kExitFailure;
+    const int status = execute(*db, a, script.is_open() ? &script : nullptr, out, err);
+    if (status != kExitOk && create) {
         db.reset();
-        removeCreated(o.database);
+        removeCreated(databaseFile(a));
     }
     return status;
 }
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
+        return kExitOk;
+    }
+    const auto a = parse(args, err);
+    return a ? runSql(*a, out, err) : kExitFailure;
+}
+
+} // namespace
 
 const Command& sqlCommand() {
     static const Command command{"sql", "ejecuta sentencias Jet SQL sobre una base de datos",

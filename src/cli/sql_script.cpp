@@ -1,6 +1,8 @@
 // The statement scripts zorv-cli runs.
 #include "cli/sql_script.h"
 
+#include <string_view>
+
 namespace zorv::cli {
 
 namespace {
@@ -17,31 +19,23 @@ bool isComment(std::string_view line) {
     return trimmed(line).substr(0, 2) == "--";
 }
 
-void flush(std::string& current, std::vector<std::string>& statements) {
-    std::string_view body = trimmed(current);
-    if (!body.empty()) statements.emplace_back(body);
-    current.clear();
-}
-
 } // namespace
 
-std::vector<std::string> splitScript(std::string_view text) {
-    std::vector<std::string> statements;
-    std::string current;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (trimmed(line) == ";") {
-            flush(current, statements);
+std::optional<std::string> ScriptReader::next() {
+    std::string current, line;
+    for (;;) {
+        const bool more = static_cast<bool>(std::getline(m_in, line));
+        if (more && !line.empty() && line.back() == '\r') line.pop_back();
+        if (!more || trimmed(line) == ";") {
+            const std::string_view body = trimmed(current);
+            if (!body.empty()) return std::string(body);
+            if (!more) return std::nullopt;
+            current.clear();
         } else if (!isComment(line)) {
             current.append(line);
             current += '\n';
         }
     }
-    flush(current, statements);
-    return statements;
 }
 
 } // namespace zorv::cli

@@ -1,5 +1,6 @@
 // `zorv-cli template`: writes a fresh empty exercise database, as Template.mdb holds it.
 #include "cli/command.h"
+#include "cli/open_database.h"
 #include "core/db/exercise_schema.h"
 #include "jet/error.h"
 
@@ -12,38 +13,33 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli template ARCHIVO [--password CLAVE]\n"
+    "Uso: zorv-cli template ARCHIVO [OPCIONES]\n"
     "\n"
     "Crea en ARCHIVO (que no debe existir) la base de datos vacía de un ejercicio: todas\n"
-    "las tablas, índices, la relación, las consultas guardadas y las provincias.\n"
-    "\n"
-    "  --password CLAVE   su contraseña (por omisión ZORV_DB_PASSWORD o la configurada)\n";
+    "las tablas, índices, la relación, las consultas guardadas y las provincias.\n";
 
-int usageError(std::ostream& err, const std::string& reason) {
-    err << reason << "\n\n" << kUsage;
-    return kExitFailure;
-}
+const CommandSyntax kSyntax{CommandTarget::None, true, {}, {}, kUsage};
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
-    std::string file;
-    std::string password = defaultDatabasePassword();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && i + 1 < args.size())
-            password = args[++i];
-        else if (args[i].rfind("--", 0) == 0 || !file.empty())
-            return usageError(err, "Argumento no válido: " + args[i]);
-        else
-            file = args[i];
+    const auto a = parseCommandArgs(args, kSyntax, err);
+    if (!a) return kExitFailure;
+    if (a->words.size() != 1) {
+        usageError(kSyntax,
+                   a->words.empty() ? "Falta el ARCHIVO." : "Argumento no válido: " + a->words[1],
+                   err);
+        return kExitFailure;
     }
-    if (file.empty()) return usageError(err, "Falta el ARCHIVO.");
+    const auto password = resolvePassword(*a, err);
+    if (!password) return kExitFailure;
     try {
-        createExerciseDatabase(QString::fromStdString(file), QString::fromStdString(password));
+        createExerciseDatabase(QString::fromStdString(a->words[0]),
+                               QString::fromStdString(*password));
     } catch (const jet::Error& e) {
-        err << "Error " << e.number() << ": " << e.description() << "\n";
+        reportError(e, err);
         return kExitFailure;
     }
     return kExitOk;

@@ -2,8 +2,8 @@
 // start-up's schema upgrade, for support staff and scripts.
 #include "cli/command.h"
 #include "cli/console_interaction.h"
+#include "cli/open_database.h"
 #include "core/db/schema_upgrade.h"
-#include "jet/error.h"
 
 #include <memory>
 #include <optional>
@@ -14,49 +14,18 @@ namespace zorv::cli {
 namespace {
 
 const char* const kUsage =
-    "Uso: zorv-cli upgrade --db ARCHIVO [--password CLAVE]\n"
+    "Uso: zorv-cli upgrade (--exercise NOMBRE | --db ARCHIVO) [OPCIONES]\n"
     "\n"
     "Actualiza la estructura de la base de datos de un ejercicio, como al iniciar el\n"
     "programa. Muestra cada sentencia ejecutada; nada cuando la estructura ya está al día.\n"
     "El primer error detiene la actualización (estado de salida 2) y se informa en la\n"
-    "salida de errores.\n"
-    "\n"
-    "  --db ARCHIVO       la base de datos\n"
-    "  --password CLAVE   su contraseña (por omisión ZORV_DB_PASSWORD o la configurada)\n";
+    "salida de errores.\n";
 
-struct UpgradeOptions {
-    std::string database;
-    std::string password = defaultDatabasePassword();
-};
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kUsage};
 
-std::optional<UpgradeOptions> parse(const std::vector<std::string>& args, std::ostream& err) {
-    UpgradeOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--db" && hasValue) {
-            o.database = args[++i];
-        } else if (args[i] == "--password" && hasValue) {
-            o.password = args[++i];
-        } else {
-            err << "Argumento no válido: " << args[i] << "\n\n" << kUsage;
-            return std::nullopt;
-        }
-    }
-    if (o.database.empty()) {
-        err << "Falta --db ARCHIVO.\n\n" << kUsage;
-        return std::nullopt;
-    }
-    return o;
-}
-
-int upgrade(const UpgradeOptions& o, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<jet::Database> db;
-    try {
-        db = jet::Database::open(o.database, {.password = o.password});
-    } catch (const jet::Error& e) {
-        err << "Error " << e.number() << ": " << e.description() << "\n";
-        return kExitFailure;
-    }
+int upgrade(const CommandArgs& a, std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<jet::Database> db = openDatabase(a, err);
+    if (!db) return kExitFailure;
     ConsoleInteraction ui(err);
     const UpgradeResult result = upgradeSchema(*db, ui);
     for (const std::string& sql : result.executed)
@@ -68,11 +37,11 @@ int upgrade(const UpgradeOptions& o, std::ostream& out, std::ostream& err) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+    if (asksForHelp(args)) {
+        printUsage(kSyntax, out);
         return kExitOk;
     }
-    auto options = parse(args, err);
+    auto options = parseOptionsOnly(args, kSyntax, err);
     return options ? upgrade(*options, out, err) : kExitFailure;
 }
 

@@ -5,6 +5,7 @@
 #include "jet/ddl.h"
 #include "jet/durability.h"
 #include "jet/error.h"
+#include "jet/file_mark.h"
 #include "jet/functions.h"
 #include "jet/parser.h"
 #include "jet/password.h"
@@ -73,7 +74,7 @@ sqlite3* openFile(const std::string& path, const OpenOptions& options) {
     sqlite3_extended_result_codes(db, 1);
     // Before the first read: a file another user is writing at this instant is waited
     // for, not mistaken for a damaged one.
-    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return db;
 }
 
@@ -81,14 +82,6 @@ sqlite3* openFile(const std::string& path, const OpenOptions& options) {
 // a busy, unreadable or damaged file keeps its own error.
 void checkOurs(sqlite3* db, const std::string& path) {
     if (readApplicationId(db, path) != kApplicationId) raise(kErrNotDatabase, path);
-}
-
-// The settings for where the file lives, keeping the caller's busy timeout.
-std::string applyDurabilityTo(sqlite3* db, const std::string& path, const OpenOptions& options) {
-    std::string folder = std::filesystem::absolute(path).parent_path().string();
-    std::string journal = applyDurability(db, storageKindOf(folder));
-    sqlite3_busy_timeout(db, options.busyTimeoutMs);
-    return journal;
 }
 
 } // namespace
@@ -170,7 +163,9 @@ std::unique_ptr<Database> Database::open(const std::string& path, const OpenOpti
     sqlite3* db = impl->db;
     registerFunctions(db);
     if (!options.create) checkOurs(db, path);
-    if (!options.readOnly) impl->journal = applyDurabilityTo(db, path, options);
+    if (!options.readOnly)
+        impl->journal = applyDurability(
+            db, storageKindOf(std::filesystem::absolute(path).parent_path().string()));
     if (options.create) {
         execRaw(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
         setPassword(db, options.password);

@@ -23,8 +23,7 @@ namespace jet {
 class Params {
 public:
     Params() = default;
-    Params(std::initializer_list<Value> positional)
-        : m_positional(positional) {}
+    Params(std::initializer_list<Value> positional) : m_positional(positional) {}
     Params& add(Value v) {
         m_positional.push_back(std::move(v));
         return *this;
@@ -44,7 +43,7 @@ struct ResultColumn {
     std::string name;
     Type type = Type::Empty; // Empty: decided per value (untyped expressions)
     int size = 0;
-    std::string baseTable; // for a plain column of one table, its table and column
+    std::string baseTable;  // for a plain column of one table, its table and column
     std::string baseColumn;
 };
 
@@ -59,7 +58,7 @@ public:
     // Advances to the next row; false at the end. Throws Error.
     bool next();
     Value value(int column) const;
-    Value value(std::string_view column) const;     // case-insensitive; Error 3265 if missing
+    Value value(std::string_view column) const; // case-insensitive; Error 3265 if missing
     int columnIndex(std::string_view column) const; // -1 when missing
 
     // The layer's own construction; Impl is private to it.
@@ -92,27 +91,18 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The application_id that marks a SQLite file as one of our databases ("Zorv").
-inline constexpr int kApplicationId = 0x5A6F7276;
-
 struct OpenOptions {
     std::string password;
     bool create = false;    // create a new, empty database (Error 3204 if the file exists)
     bool exclusive = false; // refuse when anyone else has it open, keep others out
     bool readOnly = false;
     std::string vfs; // SQLite VFS name; empty for the default (tests inject faults)
-    // How long a step waits for another connection's lock before it fails as 3260: the
-    // retry rule's silent seconds. Set from the first read on, so opening waits too.
-    int busyTimeoutMs = 5000;
 };
 
 class Database {
 public:
     // Opens (or creates) the file. Throws Error: 3024 missing file, 3031 wrong password,
-    // 3343 a file that is not ours, 3049 damaged, 3045 in use (exclusive), 3204 exists
-    // (create), 3260 kept locked by another user past the busy timeout, 3051 read-only
-    // folder, 3026 disk full, 3043 other disk errors. A read-only file opens; its first
-    // write fails with 3027.
+    // 3343 not a database, 3045 in use (exclusive), 3204 exists (create).
     static std::unique_ptr<Database> open(const std::string& path, const OpenOptions& options);
     ~Database();
     Database(const Database&) = delete;

@@ -50,10 +50,10 @@ constexpr Description kDescriptions[] = {
     {kErrDiskIo, "Error de disco o de red al usar '%1'.", "Error de disco o de red."},
     {kErrFileInUse, "No se pudo usar '%1'; el archivo ya está en uso.",
      "No se pudo usar el archivo; ya está en uso."},
-    {kErrDamaged,
+    {3049, // damaged
      "La base de datos '%1' está dañada. Repárela desde la administración de ejercicios.",
      "La base de datos está dañada. Repárela desde la administración de ejercicios."},
-    {kErrFolderReadOnly,
+    {3051, // read-only folder
      "No se puede escribir en la carpeta de '%1': es de sólo lectura o no tiene permiso de "
      "escritura.",
      "No se puede escribir en la carpeta de la base de datos: es de sólo lectura."},
@@ -70,8 +70,7 @@ constexpr Description kDescriptions[] = {
      "No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de que existe y de que su "
      "nombre está escrito correctamente.",
      "No se encuentra la tabla o consulta de entrada."},
-    {kErrUndefinedFunction, "Función '%1' no definida en la expresión.",
-     "Función no definida en la expresión."},
+    {3085, "Función '%1' no definida en la expresión.", "Función no definida en la expresión."},
     {kErrSyntaxStatement,
      "Instrucción SQL no válida: '%1'; se esperaba 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' o "
      "'UPDATE'.",
@@ -104,8 +103,7 @@ constexpr Description kDescriptions[] = {
      "No se puede agregar o cambiar el registro porque se necesita un registro relacionado en "
      "otra tabla."},
     {kErrDatabaseExists, "La base de datos '%1' ya existe.", "La base de datos ya existe."},
-    {kErrTableInUse,
-     "No se pudo bloquear la tabla '%1' porque otra persona o proceso la está usando.",
+    {3211, "No se pudo bloquear la tabla '%1' porque otra persona o proceso la está usando.",
      "No se pudo bloquear la tabla porque otra persona o proceso la está usando."},
     {kErrCouldNotLock, "No se pudo bloquear la tabla '%1'; está en uso.",
      "No se pudo actualizar; bloqueado actualmente."},

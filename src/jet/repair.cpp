@@ -5,6 +5,7 @@
 
 #include "jet/database.h"
 #include "jet/error.h"
+#include "jet/file_mark.h"
 #include "jet/password.h"
 #include "jet/presence_lock.h"
 #include "jet/repair_salvage.h"

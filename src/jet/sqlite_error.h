@@ -10,6 +10,10 @@ struct sqlite3;
 
 namespace jet {
 
+// Failures of a database file besides those of error.h.
+inline constexpr int kErrDamaged = 3049;        // a database of ours whose pages are damaged
+inline constexpr int kErrFolderReadOnly = 3051; // the database's folder cannot be written
+
 // The Jet error for result code `rc` (extended codes understood) of connection `db`,
 // whose sqlite3_errmsg() is read for the constraint or table name. Failures of the file
 // itself are named for what they are, and name `file` (the connection's main file when

@@ -198,20 +198,18 @@ TEST_F(EntryCli, TwoProcessesSaveEveryEntryOnceUnderItsOwnNumber) {
             text += entryText(who, seq);
         write(std::string(1, who) + ".txt", text);
     }
-    auto one = [&](char who) {
-        const std::string w(1, who);
-        return "('" ZORV_CLI_PATH "' entry add '" + dir.file(w + ".txt") + "' --db '" + file +
-               "' >'" + dir.file(w + ".out") + "' 2>'" + dir.file(w + ".err") + "'; echo $? >'" +
-               dir.file(w + ".status") + "')";
-    };
-    const std::string both =
-        "env -u ZORV_DB_PASSWORD sh -c \"" + one('A') + " & " + one('B') + " & wait\"";
-    ASSERT_EQ(std::system(both.c_str()), 0);
+    // Both at once, each adding its file's entries to the same exercise.
+    std::vector<zorv::test::CliProcess> started;
+    for (const char* w : {"A", "B"})
+        started.push_back(zorv::test::startCli(
+            dir, {"entry", "add", dir.file(std::string(w) + ".txt"), "--db", file}, {}, w));
+    std::map<std::string, zorv::test::CliRun> runs;
+    for (std::size_t i = 0; i < started.size(); ++i)
+        runs[i == 0 ? "A" : "B"] = zorv::test::finishCli(started[i]);
     std::set<std::string> printed;
-    for (const char* w : {"A", "B"}) {
-        EXPECT_EQ(zorv::test::readFile(dir.file(std::string(w) + ".status")), "0\n")
-            << zorv::test::readFile(dir.file(std::string(w) + ".err"));
-        std::istringstream out(zorv::test::readFile(dir.file(std::string(w) + ".out")));
+    for (const auto& [w, run] : runs) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::istringstream out(run.out);
         for (std::string n; std::getline(out, n);)
             EXPECT_TRUE(printed.insert(n).second) << "printed twice: " << n;
     }
@@ -237,8 +235,8 @@ TEST_F(EntryCli, TwoProcessesSaveEveryEntryOnceUnderItsOwnNumber) {
     // Every clash was told, and told of a number the other process had saved.
     const std::regex told(
         "El número de asiento (\\d+) ya existe\\. Nuevo número asignado: (\\d{8})\\.");
-    for (const char* w : {"A", "B"}) {
-        const std::string err = zorv::test::readFile(dir.file(std::string(w) + ".err"));
+    for (const auto& [w, run] : runs) {
+        const std::string& err = run.err;
         for (std::sregex_iterator m(err.begin(), err.end(), told), end; m != end; ++m)
             EXPECT_EQ(printed.count(std::string(7 - (*m)[1].length(), '0') + (*m)[1].str()), 1u);
     }

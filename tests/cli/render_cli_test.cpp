@@ -1,14 +1,11 @@
 // zorv-cli render end to end: the sample template over a scratch work table, written as
 // tab text under .xls and .txt names, as PDF, with what it leaves out on the error output.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -18,14 +15,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Rendered {
-    int status = -1;
-    std::string err;
-};
+using Rendered = zorv::test::CliRun;
 
 std::string contentsOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -51,29 +43,9 @@ protected:
     // Runs `zorv-cli render` with the sample template, the scratch database and `args`;
     // arguments go to the program as they are, without a shell.
     Rendered render(std::vector<std::string> args) {
-        const std::string errPath = dir.file("stderr.txt");
-        args.insert(args.begin(), {ZORV_CLI_PATH, "render", "--template",
-                                   ZORV_SOURCE_DIR "/templates/Muestra.Rpt", "--db", scratch});
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, ZORV_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        Rendered r;
-        if (spawned != 0) return r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = contentsOf(errPath);
-        return r;
+        args.insert(args.begin(), {"render", "--template", ZORV_SOURCE_DIR "/templates/Muestra.Rpt",
+                                   "--db", scratch});
+        return zorv::test::runCli(dir, args);
     }
 
     zorv::test::TempDir dir;

@@ -1,14 +1,11 @@
 // zorv-cli sql end to end: the built program run on temporary databases, its output,
 // error messages and exit statuses, and what a failed statement or script leaves behind.
+#include "cli_run.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,73 +14,19 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using RunResult = zorv::test::CliRun;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The environment of this process without ZORV_DB_PASSWORD, plus `extra`.
-std::vector<std::string> childEnvironment(const std::map<std::string, std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("ZORV_DB_PASSWORD=", 0) != 0) env.emplace_back(*e);
-    for (const auto& [name, value] : extra)
-        env.push_back(name + "=" + value);
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> p;
-    for (std::string& s : strings)
-        p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-}
-
 class SqlCli : public testing::Test {
 protected:
-    // Runs zorv-cli with `args`; stdout and stderr go through files of the test's folder.
-    RunResult run(std::vector<std::string> args,
+    RunResult run(const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& env = {}) {
-        std::string outPath = dir.file("stdout.txt"), errPath = dir.file("stderr.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        args.insert(args.begin(), ZORV_CLI_PATH);
-        std::vector<std::string> envStrings = childEnvironment(env);
-        auto argv = pointers(args);
-        auto envp = pointers(envStrings);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, ZORV_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        RunResult r;
-        if (spawned != 0) return r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(outPath);
-        r.err = readFile(errPath);
-        return r;
+        return zorv::test::runCli(dir, args, {env, {}});
     }
 
     RunResult sql(const std::string& statement) { return run({"sql", "--db", db, statement}); }
@@ -362,7 +305,13 @@ TEST_P(SqlCliUsage, ExitTwoWithUsage) {
 const UsageCase kUsageCases[] = {
     {"NoCommand", {}, "Comandos:"},
     {"UnknownCommand", {"reparar"}, "Comando desconocido: reparar"},
-    {"NoDatabase", {"sql", "SELECT 1"}, "Falta --db"},
+    {"NoDatabase", {"sql", "SELECT 1"}, "Falta --exercise NOMBRE o --db ARCHIVO"},
+    {"ExerciseAndDatabase",
+     {"sql", "--db", "DB", "--exercise", "Empresa", "--create", "SELECT 1"},
+     "Indique --exercise o --db, no los dos"},
+    {"TwoPasswords",
+     {"sql", "--db", "DB", "--password", "a", "--password-file", "-", "--create", "SELECT 1"},
+     "Indique --password o --password-file, no los dos"},
     {"DatabaseWithoutValue", {"sql", "--db"}, "Falta el valor de --db"},
     {"NoStatement", {"sql", "--db", "DB", "--create"}, "Indique una sentencia"},
     {"StatementAndScript",
@@ -371,7 +320,7 @@ const UsageCase kUsageCases[] = {
     {"TwoStatements",
      {"sql", "--db", "DB", "--create", "SELECT 1", "SELECT 2"},
      "Sobra un argumento"},
-    {"UnknownOption", {"sql", "--db", "DB", "--crear", "SELECT 1"}, "Opción desconocida: --crear"},
+    {"UnknownOption", {"sql", "--db", "DB", "--crear", "SELECT 1"}, "Argumento no válido: --crear"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, SqlCliUsage, testing::ValuesIn(kUsageCases),

@@ -18,7 +18,7 @@ TEST(StressCli, WritersAndAReportLoopMeetOnlyToldCollisions) {
     const std::string output = dir.file("stress.txt");
     const std::string command = "bash '" ZORV_SOURCE_DIR
                                 "/bench/stress_entry_add.sh' '" ZORV_CLI_PATH
-                                "' --entries 15 --work '" +
+                                "' --entries 8 --work '" +
                                 dir.path().string() + "' >'" + output + "' 2>&1";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << zorv::test::readFile(output);

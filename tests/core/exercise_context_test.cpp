@@ -12,7 +12,10 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -88,14 +91,31 @@ TEST(ExerciseContextPaths, ProgramDirectoryComesFromZorvHomeThenTheExecutableThe
     EXPECT_TRUE(QDir(user).exists());
 }
 
+// Runs `check` as a user the folder's permissions apply to: root may write in any folder,
+// so when the tests run as root the check runs in a child process that has dropped to the
+// unprivileged user "nobody" (65534). True when the check held.
+bool holdsForAnOrdinaryUser(const std::function<bool()>& check) {
+    if (geteuid() != 0) return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(ExerciseContextPaths, ExecutableFolderTheUserMayNotWriteInIsPassedOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
     test::TempDir dir;
     const QString root = QString::fromStdString(dir.path().string());
     const QString executable = root + u"/bin"_s, user = root + u"/user"_s;
     QDir().mkpath(executable);
+    chmod(QFile::encodeName(root).constData(), 0777); // the other user makes `user` in it
     chmod(QFile::encodeName(executable).constData(), 0555);
-    EXPECT_EQ(AppPaths::locate({QString(), executable, user}).programDirectory(), user);
+    EXPECT_TRUE(holdsForAnOrdinaryUser([&] {
+        return AppPaths::locate({QString(), executable, user}).programDirectory() == user;
+    }));
     chmod(QFile::encodeName(executable).constData(), 0755);
 }
 

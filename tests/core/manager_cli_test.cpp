@@ -1,6 +1,7 @@
 // zorv-cli exercise end to end: the built program lists, adds (empty and inheriting),
 // renames and deletes exercises of a program directory given with --home, and refuses to
 // delete without --yes.
+#include "cli/cli_run.h"
 #include "core/db/exercise_schema.h"
 #include "manager_fixtures.h"
 #include "support/sql_script.h"
@@ -9,13 +10,8 @@
 
 #include <QFile>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
-
-#ifdef ZORV_CLI_PATH
 
 namespace zorv {
 namespace {
@@ -34,16 +30,10 @@ protected:
     }
 
     CliRun cli(const std::string& args) {
-        const std::string out = m_dir.file("out.txt"), err = m_dir.file("err.txt");
-        const std::string command = "env -u ZORV_HOME ZORV_DB_PASSWORD='" +
-                                    std::string(test::kPassword) +
-                                    "' '" ZORV_CLI_PATH "' exercise " + args + " --home '" +
-                                    m_dir.path().string() + "' >'" + out + "' 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, test::readFile(err)};
-        std::istringstream lines(test::readFile(out));
-        for (std::string line; std::getline(lines, line);)
-            run.out.push_back(line);
+        const test::CliLinesRun r =
+            test::runCliLines(m_dir, "exercise " + args + " --home '" + m_dir.path().string() + "'",
+                              {{{"ZORV_DB_PASSWORD", test::kPassword}}, {}});
+        CliRun run{r.status, r.out, r.err};
         std::sort(run.out.begin(), run.out.end());
         return run;
     }
@@ -112,5 +102,3 @@ TEST_F(ExerciseCli, RefusalsEndWithStatusTwoAndTheReason) {
 
 } // namespace
 } // namespace zorv
-
-#endif

@@ -1,7 +1,9 @@
 // The retry rule on a fake clock: a step that fails a given number of times, each
 // failure taking a given time, and the answers the user gives.
 #include "core/common/retry.h"
+#include "core/common/retry_pause.h"
 #include "core/common/scripted_interaction.h"
+#include "jet/sqlite_error.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +36,15 @@ public:
         throw jet::Error(kLocked, "No se pudo actualizar; actualmente bloqueado.");
     }
     RetryRule rule() {
-        return RetryRule(
-            ui, [this] { return now; },
-            [this](std::chrono::milliseconds p) { pauses.push_back(p); });
+        return RetryRule(ui, [this] { return now; });
     }
 
     ScriptedInteraction ui;
     std::chrono::steady_clock::time_point now{};
     int calls = 0;
+    // Silent retries take no real time here: the rule's pauses are only counted.
     std::vector<std::chrono::milliseconds> pauses;
+    ScopedRetryPause pause{[this](std::chrono::milliseconds p) { pauses.push_back(p); }};
 
 private:
     int m_failures;
@@ -116,7 +118,6 @@ struct KindCase {
     int minCalls; // before the question, or before the refusal
     int maxCalls;
     int questions;
-    bool asked; // as RetryCancelled reports it
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) {
@@ -130,12 +131,11 @@ TEST_P(RetryRuleKinds, RetriesOnlyWhatCanGoAway) {
     ScriptedInteraction ui;
     std::chrono::steady_clock::time_point now{};
     std::vector<std::chrono::milliseconds> pauses;
-    RetryRule rule(
-        ui, [&] { return now; },
-        [&](std::chrono::milliseconds p) {
-            pauses.push_back(p);
-            now += p;
-        });
+    ScopedRetryPause pausing([&](std::chrono::milliseconds p) {
+        pauses.push_back(p);
+        now += p;
+    });
+    RetryRule rule(ui, [&] { return now; });
     int calls = 0;
     try {
         rule.run([&] {
@@ -145,7 +145,6 @@ TEST_P(RetryRuleKinds, RetriesOnlyWhatCanGoAway) {
         FAIL() << "the step never succeeds";
     } catch (const RetryCancelled& e) {
         EXPECT_EQ(e.error.number(), c.error);
-        EXPECT_EQ(e.asked, c.asked);
     }
     EXPECT_GE(calls, c.minCalls);
     EXPECT_LE(calls, c.maxCalls);
@@ -162,23 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // About thirty tries in five seconds of growing pauses, where a loop without pauses
         // made tens of thousands.
-        KindCase{"BusyIsRetriedWithPausesThenAsked", jet::kErrTableLocked, 20, 60, 1, true},
-        KindCase{"LockedTableLikewise", jet::kErrCouldNotLock, 20, 60, 1, true},
-        KindCase{"DiskFullAsksAtOnce", jet::kErrDiskFull, 1, 1, 1, true},
-        KindCase{"ReadOnlyFileAsksAtOnce", jet::kErrNotUpdatable, 1, 1, 1, true},
-        KindCase{"ReadOnlyFolderAsksAtOnce", jet::kErrFolderReadOnly, 1, 1, 1, true},
-        KindCase{"DiskErrorAsksAtOnce", jet::kErrDiskIo, 1, 1, 1, true},
-        KindCase{"DuplicateKeyAsksAtOnce", jet::kErrDuplicateKey, 1, 1, 1, true},
-        KindCase{"WrongPasswordIsNeverRetried", jet::kErrWrongPassword, 1, 1, 0, false},
-        KindCase{"ForeignFileIsNeverRetried", jet::kErrNotDatabase, 1, 1, 0, false}),
+        KindCase{"BusyIsRetriedWithPausesThenAsked", jet::kErrTableLocked, 20, 60, 1},
+        KindCase{"LockedTableLikewise", jet::kErrCouldNotLock, 20, 60, 1},
+        KindCase{"DiskFullAsksAtOnce", jet::kErrDiskFull, 1, 1, 1},
+        KindCase{"ReadOnlyFileAsksAtOnce", jet::kErrNotUpdatable, 1, 1, 1},
+        KindCase{"ReadOnlyFolderAsksAtOnce", jet::kErrFolderReadOnly, 1, 1, 1},
+        KindCase{"DiskErrorAsksAtOnce", jet::kErrDiskIo, 1, 1, 1},
+        KindCase{"DuplicateKeyAsksAtOnce", jet::kErrDuplicateKey, 1, 1, 1},
+        KindCase{"WrongPasswordIsNeverRetried", jet::kErrWrongPassword, 1, 1, 0},
+        KindCase{"ForeignFileIsNeverRetried", jet::kErrNotDatabase, 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RetryRule, PausesDoubleUpToTheirCap) {
-    EXPECT_EQ(RetryRule::pauseAfter(1), 2ms);
-    EXPECT_EQ(RetryRule::pauseAfter(2), 4ms);
-    EXPECT_EQ(RetryRule::pauseAfter(7), 128ms);
-    EXPECT_EQ(RetryRule::pauseAfter(8), 200ms);
-    EXPECT_EQ(RetryRule::pauseAfter(1000), 200ms);
+TEST(RetryRule, PausesGrowWithTheWaitUpToTheirCap) {
+    EXPECT_EQ(retryPauseAfter(0ms), 2ms);
+    EXPECT_EQ(retryPauseAfter(10ms), 5ms);
+    EXPECT_EQ(retryPauseAfter(300ms), 150ms);
+    EXPECT_EQ(retryPauseAfter(5000ms), 200ms);
 }
 
 TEST(RetryRule, RestoresThePointerAsksThenShowsTheHourglass) {
@@ -215,7 +213,8 @@ TEST(RetryRule, OtherFailuresAreNotRetried) {
 TEST(RetryRule, RunsStepsWithoutAResult) {
     ScriptedInteraction ui;
     int calls = 0;
-    RetryRule(ui, std::chrono::steady_clock::now, [](auto) {}).run([&] {
+    ScopedRetryPause noWait([](std::chrono::milliseconds) {});
+    RetryRule(ui).run([&] {
         if (++calls < 3) throw jet::Error(jet::kErrCouldNotLock, "bloqueado");
     });
     EXPECT_EQ(calls, 3);

@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef ZORV_HAVE_FREEXL
 #include <freexl.h>
-#endif
 
 #include <cmath>
 
@@ -299,7 +297,6 @@ TEST_F(Biff8WriterTest, RefusesWhatBiff8CannotHoldAndWritesNothing) {
         << error.toStdString();
 }
 
-#ifdef ZORV_HAVE_FREEXL
 // A second reader with its own compound-file parser: the same cells, sheet by sheet.
 QJsonArray readWithFreexl(const std::string& path) {
     const void* handle = nullptr;
@@ -353,7 +350,6 @@ TEST_F(Biff8WriterTest, FreexlReadsTheSameCells) {
         expectAllRows(readWithFreexl(m_path), sheet);
     }
 }
-#endif
 
 // The string table remembers about 100 000 texts, then forgets them and starts over, so
 // a text seen again gets a second entry: each cell must still name its own text, in
@@ -370,9 +366,7 @@ TEST_F(Biff8WriterTest, TextsPastWhatTheStringTableRemembersKeepTheirValues) {
     EXPECT_EQ(book[2].toObject()[u"name"].toString(), QStringLiteral("Libro (3)"));
     EXPECT_EQ(book[2].toObject()[u"bold"].toArray().first(), (QJsonArray{0, 1}));
     expectAllRows(book, sheet);
-#ifdef ZORV_HAVE_FREEXL
     expectAllRows(readWithFreexl(m_path), sheet);
-#endif
 }
 
 // The report engine writes the workbook in two passes over the table, row by row: it must
@@ -396,9 +390,7 @@ TEST_F(Biff8WriterTest, ReportExportHoldsTheCellsOfItsSheet) {
     EXPECT_EQ(book[0].toObject()[u"name"].toString(), QStringLiteral("Libro Mayor de muestra"));
     EXPECT_EQ(book[1].toObject()[u"name"].toString(), QStringLiteral("Libro Mayor de muestra (2)"));
     expectAllRows(book, sheet);
-#ifdef ZORV_HAVE_FREEXL
     expectAllRows(readWithFreexl(m_path), sheet);
-#endif
 }
 
 } // namespace

@@ -400,9 +400,10 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 
+// Where pictures of the editor go for a person to look at: the folder ZORV_SCREENSHOT_DIR
+// names, as for every screenshot test; none when it is not set.
 QString screensFolder() {
-    const QString folder = u"/work/notes/screens"_s;
-    return QDir(folder).exists() ? folder : QString();
+    return qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
 }
 
 TEST_F(EditorTest, ThePrintedEntryReadsBackFromItsPdf) {
@@ -446,7 +447,7 @@ TEST_F(EditorTest, ThePrintedEntryReadsBackFromItsPdf) {
 }
 
 TEST_F(EditorTest, ScreenshotOfATypedEntry) {
-    if (screensFolder().isEmpty()) GTEST_SKIP() << "no screens folder";
+    if (screensFolder().isEmpty()) GTEST_SKIP() << "ZORV_SCREENSHOT_DIR not set";
     openEntry(u"2"_s);
     type(u"FC"_s);
     enter();

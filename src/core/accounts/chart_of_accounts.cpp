@@ -2,7 +2,7 @@
 // as the engine compares text, without case, as the window's find and seek did.
 #include "core/accounts/chart_of_accounts.h"
 
-#include "core/common/safe_text.h"
+#include "core/common/text_rules.h"
 #include "jet/error.h"
 
 using namespace Qt::StringLiterals;

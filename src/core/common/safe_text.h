@@ -1,27 +1,14 @@
 // The safe-text rule names and options are read through: Null gives the default,
-// anything else its text without the characters ' < > | and &. And the rule for what a
-// user's text may hold before it is stored: no control characters, no more than its field.
+// anything else its text without the characters ' < > | and &.
 #pragma once
 
 #include "jet/value.h"
 
 #include <QString>
 
-#include <optional>
-
 namespace zorv {
 
 QString safeText(const jet::Value& value, const QString& fallback = {});
 QString safeText(const QString& text);
-
-// True when `text` holds a control character (line break, tab, NUL and the rest of C0
-// and C1, or a Unicode line or paragraph separator): one line of a list, a report or a
-// file of entries would become two, or be cut short.
-bool hasControlCharacters(const QString& text);
-
-// Why `text` cannot be stored in the field `label` of `size` characters (0: no limit), or
-// nothing when it can. The editor, the command line and the master-data windows all ask
-// here, so the same text is refused the same way everywhere.
-std::optional<QString> storedTextProblem(const QString& text, const QString& label, int size);
 
 } // namespace zorv

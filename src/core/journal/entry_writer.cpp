@@ -1,6 +1,7 @@
 // The save, delete and counter statements of the entry store. Every outside value is bound.
 #include "core/journal/entry_writer.h"
 
+#include "core/journal/entry_text_sizes.h"
 #include "jet/error.h"
 
 #include <QDate>

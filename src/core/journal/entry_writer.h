@@ -15,10 +15,6 @@
 
 namespace zorv {
 
-// The sizes of an entry's texts in the exercise: Asientos.Detalle and Asientos_Items.CuenDesc.
-inline constexpr int kEntryDescriptionSize = 100;
-inline constexpr int kLineDescriptionSize = 50;
-
 // Entry numbers the system keeps for itself.
 inline constexpr qint64 kClosingEntry = 9999999;   // the closing entry
 inline constexpr qint64 kInflationEntry = 9999998; // the inflation-result entry "R.E.I."

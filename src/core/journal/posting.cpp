@@ -2,8 +2,9 @@
 #include "core/journal/posting.h"
 
 #include "core/common/formats.h"
-#include "core/common/safe_text.h"
+#include "core/common/text_rules.h"
 #include "core/db/options.h"
+#include "core/journal/entry_text_sizes.h"
 #include "core/journal/transaction_scope.h"
 
 namespace zorv {
