@@ -10,8 +10,12 @@ void registerOptionsWindows(WindowRegistry& windows, ExerciseContext& context, I
     windows.add(command::options, [&context, &ui, pickAccount](QWidget* parent) -> QWidget* {
         jet::Database* exercise = context.exercise();
         if (!exercise) return nullptr;
+        const auto saved = [&context](const OptionsRecord& record) {
+            context.setPeriod(record.firstDate, record.lastDate);
+        };
         return new OptionsWindow(
-            {*exercise, ui, context.exercisePath(), pickAccount, &context.pickerTexts()}, parent);
+            {*exercise, ui, context.exercisePath(), pickAccount, &context.pickerTexts(), saved},
+            parent);
     });
 }
 
