@@ -97,7 +97,7 @@ std::optional<Error> fileError(sqlite3* db, int primary, const std::string& name
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
         if (auto refusal = writeRefusal(db, named)) return refusal;
-        if (primary == SQLITE_CANTOPEN && !file.empty() && !std::filesystem::exists(file))
+        if (primary == SQLITE_CANTOPEN && (file.empty() || !std::filesystem::exists(file)))
             return Error(kErrCannotOpen, describeError(kErrCannotOpen, file));
         return Error(kErrDiskIo, describeError(kErrDiskIo, file));
     case SQLITE_FULL:
