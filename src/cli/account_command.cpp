@@ -1,6 +1,7 @@
 // `zorv-cli account`: the chart of accounts of an exercise with the rules and messages of the
 // "Plan de Cuentas" window: list it (as lines or as the lookup tree), add, modify and delete
 // accounts, and load a chart listed from another exercise.
+#include "cli/input_text.h"
 #include "cli/master_data_cli.h"
 #include "core/accounts/account_tree.h"
 #include "core/accounts/chart_of_accounts.h"
@@ -27,7 +28,8 @@ const char* const kUsage =
     "  modify CÓDIGO [CAMPOS]  cambia los campos dados de una cuenta\n"
     "  delete CÓDIGO --yes     elimina una cuenta sin movimientos\n"
     "  load ARCHIVO            agrega las cuentas de un archivo con el formato de 'list'\n"
-    "                          (todas o ninguna)\n"
+    "                          (todas o ninguna); en UTF-8, o en Latin-1 con\n"
+    "                          --encoding latin1\n"
     "\n"
     "Campos:\n"
     "  --name NOMBRE                       nombre (hasta 40 caracteres)\n"
@@ -39,12 +41,13 @@ const char* const kUsage =
     "Los rechazos se escriben en la salida de errores con los mensajes del programa.\n"
     "Estado de salida 0 si la operación se hizo, 2 si no.\n";
 
-const MasterDataSyntax kSyntax{{"list", "tree", "add", "modify", "delete", "load"},
-                               {CommandTarget::Exercise,
-                                true,
-                                {"--name", "--kind", "--grouping", "--parent", "--adjust"},
-                                {"--yes"},
-                                kUsage}};
+const MasterDataSyntax kSyntax{
+    {"list", "tree", "add", "modify", "delete", "load"},
+    {CommandTarget::Exercise,
+     true,
+     {"--name", "--kind", "--grouping", "--parent", "--adjust", "--encoding"},
+     {"--yes"},
+     kUsage}};
 
 QString kindName(AccountKind kind) {
     return accountKindNames().value(int(kind));
@@ -152,14 +155,23 @@ std::optional<std::pair<qsizetype, AccountResult>> addAll(ChartOfAccounts& chart
 }
 
 // Every line or none: the first refusal undoes the lines before it.
-int load(jet::Database& db, ChartOfAccounts& chart, const QString& path, ConsoleInteraction& ui,
-         std::ostream& err) {
+int load(jet::Database& db, ChartOfAccounts& chart, const QString& path, InputEncoding encoding,
+         ConsoleInteraction& ui, std::ostream& err) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         err << "No se puede leer " << path.toStdString() << "\n";
         return kExitFailure;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    const QList<QByteArray> raw = file.readAll().split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const auto line = decodeInputLine(raw[i].toStdString(), int(i + 1), encoding);
+        if (!line) {
+            err << invalidInputLineMessage(int(i + 1)) << "\n";
+            return kExitFailure;
+        }
+        if (!line->isEmpty()) lines << *line;
+    }
     try {
         db.beginTransaction();
         const auto refused = addAll(chart, lines);
@@ -189,7 +201,15 @@ int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui
         printTree(buildAccountTree(db), out);
         return kExitOk;
     }
-    if (a.action == "load") return load(db, chart, a.words[0], ui, err);
+    if (a.action == "load") {
+        const auto encoding = inputEncodingNamed(
+            a.value("--encoding").value_or(QStringLiteral("utf8")).toStdString());
+        if (!encoding) {
+            err << "Codificación no válida: use utf8 o latin1.\n";
+            return kExitFailure;
+        }
+        return load(db, chart, a.words[0], *encoding, ui, err);
+    }
     if (a.action == "delete") return report(chart.remove(a.words[0], Confirmation::Given), ui);
     return saveOne(chart, a, ui, err);
 }

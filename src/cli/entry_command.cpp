@@ -3,6 +3,7 @@
 // deletes one as the editor's F8 does. For scripted loading and for tests.
 #include "cli/command.h"
 #include "cli/console_interaction.h"
+#include "cli/input_text.h"
 #include "cli/open_database.h"
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
@@ -45,9 +46,11 @@ const char* const kUsage =
     "tipo existente, DEBE igual al HABER, número entre 1 y 9999997 (9999998 y 9999999 son\n"
     "del R.E.I. y del cierre). Si otro usuario grabó el número propuesto, se\n"
     "informa y se graba con el nuevo número. Cada asiento grabado se escribe con su número.\n"
+    "El archivo se lee como UTF-8; una línea que no lo es se rechaza con su número.\n"
+    "  --encoding latin1   lee el archivo como Latin-1 (ISO-8859-1)\n"
     "Estado de salida 0 si todo se grabó, 2 si algo no (lo ya grabado queda).\n";
 
-const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {"--yes"}, kUsage};
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--encoding"}, {"--yes"}, kUsage};
 
 // The arguments: the action, what follows it, and the shared options.
 struct EntryArgs {
@@ -55,6 +58,7 @@ struct EntryArgs {
     std::vector<std::string> operands;
     CommandArgs shared;
     bool yes = false;
+    InputEncoding encoding = InputEncoding::Utf8;
 };
 
 // One entry of the input, with the input line it starts on for the messages.
@@ -82,8 +86,9 @@ std::optional<qint64> entryNumber(const QString& text) {
 
 class EntryReader {
 public:
-    explicit EntryReader(std::ostream& err)
-        : m_err(err) {}
+    EntryReader(std::ostream& err, InputEncoding encoding)
+        : m_err(err)
+        , m_encoding(encoding) {}
 
     // Every entry of `in`; nothing (after saying why) when a line cannot be read.
     std::optional<std::vector<EntryText>> read(std::istream& in) {
@@ -92,10 +97,14 @@ public:
         int number = 0;
         for (std::string raw; std::getline(in, raw);) {
             ++number;
-            const QString line =
-                QString::fromStdString(raw).section(QLatin1Char('#'), 0, 0).trimmed();
+            const std::optional<QString> decoded = decodeInputLine(raw, number, m_encoding);
+            if (!decoded) {
+                m_err << invalidInputLineMessage(number) << "\n";
+                return std::nullopt;
+            }
+            const QString line = decoded->section(QLatin1Char('#'), 0, 0).trimmed();
             if (line.isEmpty()) {
-                if (QString::fromStdString(raw).trimmed().isEmpty()) flush(entries, current);
+                if (decoded->trimmed().isEmpty()) flush(entries, current);
                 continue;
             }
             if (current.empty()) current.firstLine = number;
@@ -154,6 +163,7 @@ private:
     }
 
     std::ostream& m_err;
+    InputEncoding m_encoding;
 };
 
 // --- the actions ---------------------------------------------------------------------------
@@ -290,6 +300,14 @@ std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostrea
     if (!parsed->words.empty()) a.action = parsed->words.front();
     a.operands.assign(parsed->words.begin() + (parsed->words.empty() ? 0 : 1), parsed->words.end());
     a.yes = parsed->has("--yes");
+    if (const auto name = parsed->value("--encoding")) {
+        const auto encoding = inputEncodingNamed(*name);
+        if (!encoding) {
+            usageError(kSyntax, "Codificación no válida: use utf8 o latin1.", err);
+            return std::nullopt;
+        }
+        a.encoding = *encoding;
+    }
     a.shared = std::move(*parsed);
     const bool add = a.action == "add", byNumber = a.action == "show" || a.action == "delete";
     const bool operandsRight = add ? a.operands.size() <= 1 : a.operands.size() == 1;
@@ -311,7 +329,7 @@ int addFrom(EntryCommand& command, const EntryArgs& a, std::ostream& err) {
             return kExitFailure;
         }
     }
-    const auto entries = EntryReader(err).read(fromStdin ? std::cin : file);
+    const auto entries = EntryReader(err, a.encoding).read(fromStdin ? std::cin : file);
     return entries ? command.add(*entries) : kExitFailure;
 }
 

@@ -5,6 +5,7 @@
 #include "jet/ddl.h"
 #include "jet/durability.h"
 #include "jet/error.h"
+#include "jet/file_mark.h"
 #include "jet/functions.h"
 #include "jet/parser.h"
 #include "jet/password.h"
@@ -13,26 +14,43 @@
 #include "jet/text.h"
 
 #include <filesystem>
+#include <optional>
 #include <sqlite3.h>
 
 namespace jet {
 namespace {
-
-// The application_id that marks a SQLite file as one of our databases ("Zorv").
-constexpr int kApplicationId = 0x5A6F7276;
 
 bool isDdl(ast::StatementKind k) {
     return k == ast::StatementKind::CreateTable || k == ast::StatementKind::CreateIndex ||
            k == ast::StatementKind::AlterTable || k == ast::StatementKind::Drop;
 }
 
-int readPragmaInt(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = prepareSql(db, sql);
-    int rc = sqlite3_step(stmt);
+// The file's application_id; the first read of a freshly opened file, so its failure is
+// the file's own (busy, unreadable, not a database) and is named after `path`.
+int readApplicationId(sqlite3* db, const std::string& path) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     int v = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) raiseSqlite(db, rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw errorFromSqlite(db, rc, path);
     return v;
+}
+
+// The value of `key` in a Jet connect string ("MS Access;PWD=clave;DATABASE=/d/a.mdb"),
+// the key without case; nothing when absent.
+std::optional<std::string> connectValue(const std::string& connect, std::string_view key) {
+    std::size_t start = 0;
+    while (start <= connect.size()) {
+        std::size_t end = connect.find(';', start);
+        if (end == std::string::npos) end = connect.size();
+        const std::string part = connect.substr(start, end - start);
+        const std::size_t equals = part.find('=');
+        if (equals != std::string::npos && foldCase(part.substr(0, equals)) == foldCase(key))
+            return part.substr(equals + 1);
+        start = end + 1;
+    }
+    return std::nullopt;
 }
 
 std::string absolutePath(const std::string& path) {
@@ -46,22 +64,24 @@ sqlite3* openFile(const std::string& path, const OpenOptions& options) {
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags,
+                             options.vfs.empty() ? nullptr : options.vfs.c_str());
     if (rc != SQLITE_OK) {
+        Error error = errorFromSqlite(db, rc, path);
         sqlite3_close_v2(db);
-        raise(rc == SQLITE_CANTOPEN ? kErrCannotOpen : kErrNotDatabase, path);
+        throw error;
     }
     sqlite3_extended_result_codes(db, 1);
+    // Before the first read: a file another user is writing at this instant is waited
+    // for, not mistaken for a damaged one.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return db;
 }
 
-// A file we did not write is refused, as Jet refuses a file of another format.
+// A file we did not write is refused, as Jet refuses a file of another format. Only that:
+// a busy, unreadable or damaged file keeps its own error.
 void checkOurs(sqlite3* db, const std::string& path) {
-    try {
-        if (readPragmaInt(db, "PRAGMA application_id") != kApplicationId) raise(kErrNotDatabase, path);
-    } catch (const Error&) {
-        raise(kErrNotDatabase, path);
-    }
+    if (readApplicationId(db, path) != kApplicationId) raise(kErrNotDatabase, path);
 }
 
 } // namespace
@@ -76,20 +96,49 @@ Catalog& Database::Impl::catalogOf(const std::string& schema) {
     return *catalog;
 }
 
+namespace {
+
+// An external database is opened as the program opens any: it must be ours and accept the
+// password given (the connect string's PWD=, or else this database's own); a file without
+// a password accepts any, as Jet's do. Errors name the file as the statement wrote it.
+void checkExternal(const std::string& target, const std::string& named,
+                   const std::string& password) {
+    for (const std::string& attempt : {password, std::string()}) {
+        try {
+            Database::open(target, {.password = attempt});
+            return;
+        } catch (const Error& e) {
+            if (e.number() != kErrWrongPassword) throw;
+        }
+    }
+    raise(kErrWrongPassword, named);
+}
+
+} // namespace
+
 Catalog& Database::Impl::externalCatalog(const ast::ExternalDb& external) {
-    std::string target = absolutePath(external.path);
+    const std::string named = external.path.empty()
+                                  ? connectValue(external.connect, "DATABASE").value_or("")
+                                  : external.path;
+    std::string target = absolutePath(named);
     if (target == absolutePath(path)) return *catalog;
+    const std::string given = connectValue(external.connect, "PWD").value_or(password);
     auto it = attached.find(target);
-    if (it != attached.end()) return *it->second.catalog;
-    if (!std::filesystem::exists(target)) raise(kErrCannotOpen, external.path);
+    if (it != attached.end()) {
+        if (it->second.password != given) checkExternal(target, named, given);
+        return *it->second.catalog;
+    }
+    if (!std::filesystem::exists(target)) raise(kErrCannotOpen, named);
     Attached a;
     a.lock = PresenceLock::shared(target);
+    checkExternal(target, named, given);
+    a.password = given;
     a.alias = "jet_ext" + std::to_string(attached.size() + 1);
     sqlite3_stmt* stmt = prepareSql(db, "ATTACH DATABASE ?1 AS " + quoteIdentifier(a.alias));
     sqlite3_bind_text(stmt, 1, target.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) raiseSqlite(db, rc);
+    if (rc != SQLITE_DONE) throw errorFromSqlite(db, rc, target);
     a.catalog = std::make_unique<Catalog>(db, a.alias);
     return *attached.emplace(target, std::move(a)).first->second.catalog;
 }
@@ -98,7 +147,8 @@ ExternalResolver Database::Impl::resolver() {
     return [this](const ast::ExternalDb& e) -> Catalog& { return externalCatalog(e); };
 }
 
-Database::Database(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Database::Database(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl)) {}
 Database::~Database() = default;
 
 std::unique_ptr<Database> Database::open(const std::string& path, const OpenOptions& options) {
@@ -107,13 +157,15 @@ std::unique_ptr<Database> Database::open(const std::string& path, const OpenOpti
     if (!options.create && !exists) raise(kErrCannotOpen, path);
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    impl->password = options.password;
     impl->lock = options.exclusive ? PresenceLock::exclusive(path) : PresenceLock::shared(path);
     impl->db = openFile(path, options);
     sqlite3* db = impl->db;
     registerFunctions(db);
     if (!options.create) checkOurs(db, path);
-    std::string folder = std::filesystem::absolute(path).parent_path().string();
-    if (!options.readOnly) impl->journal = applyDurability(db, storageKindOf(folder));
+    if (!options.readOnly)
+        impl->journal = applyDurability(
+            db, storageKindOf(std::filesystem::absolute(path).parent_path().string()));
     if (options.create) {
         execRaw(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
         setPassword(db, options.password);
@@ -124,10 +176,18 @@ std::unique_ptr<Database> Database::open(const std::string& path, const OpenOpti
     return std::unique_ptr<Database>(new Database(std::move(impl)));
 }
 
-const std::string& Database::path() const { return m_impl->path; }
-sqlite3* Database::handle() const { return m_impl->db; }
-Catalog& Database::catalog() { return *m_impl->catalog; }
-std::string Database::journalMode() const { return m_impl->journal; }
+const std::string& Database::path() const {
+    return m_impl->path;
+}
+sqlite3* Database::handle() const {
+    return m_impl->db;
+}
+Catalog& Database::catalog() {
+    return *m_impl->catalog;
+}
+std::string Database::journalMode() const {
+    return m_impl->journal;
+}
 
 Prepared Database::prepare(std::string_view sql) {
     auto p = std::make_unique<Prepared::Impl>();
@@ -158,7 +218,8 @@ bool Database::returnsRows(std::string_view sql) {
 
 void Database::beginTransaction() {
     int depth = m_impl->transactionDepth;
-    execRaw(m_impl->db, depth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT jet_tx" + std::to_string(depth));
+    execRaw(m_impl->db,
+            depth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT jet_tx" + std::to_string(depth));
     ++m_impl->transactionDepth;
 }
 
@@ -194,7 +255,9 @@ void Database::rollback() {
     m_impl->catalog->invalidate();
 }
 
-bool Database::inTransaction() const { return m_impl->transactionDepth > 0; }
+bool Database::inTransaction() const {
+    return m_impl->transactionDepth > 0;
+}
 
 Params& Params::set(const std::string& name, Value v) {
     m_named[foldCase(name)] = std::move(v);

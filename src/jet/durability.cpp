@@ -17,7 +17,6 @@ namespace jet {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kSynchronousFull = 2;
 constexpr int kSynchronousExtra = 3;
 

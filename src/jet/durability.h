@@ -8,6 +8,10 @@ struct sqlite3;
 
 namespace jet {
 
+// How long a statement waits for another connection's lock before it fails as locked: the
+// retry rule's silent seconds.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 enum class StorageKind { Local, Network };
 
 // Where `folder` lives, by the file system type: NFS, SMB/CIFS, FUSE, 9P, Ceph, AFS, Coda

@@ -37,19 +37,26 @@ constexpr Description kDescriptions[] = {
      "campos que contienen datos duplicados, quite el índice o vuelva a definirlo para permitir "
      "entradas duplicadas e inténtelo de nuevo."},
     {kErrCannotOpen, "No se encuentra el archivo '%1'.", "No se encuentra el archivo."},
-    {kErrDiskFull, "No hay espacio suficiente en el disco.",
+    {kErrDiskFull, "No hay espacio suficiente en el disco para guardar '%1'.",
      "No hay espacio suficiente en el disco."},
-    {kErrNotUpdatable, "No se puede actualizar. La base de datos o el objeto es de sólo lectura.",
+    {kErrNotUpdatable, "No se puede actualizar: el archivo '%1' es de sólo lectura.",
      "No se puede actualizar. La base de datos o el objeto es de sólo lectura."},
-    {kErrWrongPassword, "Contraseña no válida.", "Contraseña no válida."},
+    {kErrWrongPassword, "Contraseña no válida para '%1'.", "Contraseña no válida."},
     {kErrNotInTransaction,
      "Ha intentado confirmar o deshacer una transacción sin haber comenzado antes una "
      "transacción.",
      "Ha intentado confirmar o deshacer una transacción sin haber comenzado antes una "
      "transacción."},
-    {kErrDiskIo, "Error de disco o de red: %1.", "Error de disco o de red."},
+    {kErrDiskIo, "Error de disco o de red al usar '%1'.", "Error de disco o de red."},
     {kErrFileInUse, "No se pudo usar '%1'; el archivo ya está en uso.",
      "No se pudo usar el archivo; ya está en uso."},
+    {3049, // damaged
+     "La base de datos '%1' está dañada. Repárela desde la administración de ejercicios.",
+     "La base de datos está dañada. Repárela desde la administración de ejercicios."},
+    {3051, // read-only folder
+     "No se puede escribir en la carpeta de '%1': es de sólo lectura o no tiene permiso de "
+     "escritura.",
+     "No se puede escribir en la carpeta de la base de datos: es de sólo lectura."},
     {3058, "El índice o la clave principal no puede contener un valor Null ('%1').",
      "El índice o la clave principal no puede contener un valor Null."},
     {kErrTooFewParameters, "Pocos parámetros. Se esperaba %1.", "Pocos parámetros."},
@@ -63,6 +70,7 @@ constexpr Description kDescriptions[] = {
      "No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de que existe y de que su "
      "nombre está escrito correctamente.",
      "No se encuentra la tabla o consulta de entrada."},
+    {3085, "Función '%1' no definida en la expresión.", "Función no definida en la expresión."},
     {kErrSyntaxStatement,
      "Instrucción SQL no válida: '%1'; se esperaba 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' o "
      "'UPDATE'.",
@@ -99,8 +107,8 @@ constexpr Description kDescriptions[] = {
      "No se pudo bloquear la tabla porque otra persona o proceso la está usando."},
     {kErrCouldNotLock, "No se pudo bloquear la tabla '%1'; está en uso.",
      "No se pudo actualizar; bloqueado actualmente."},
-    {kErrTableLocked, "No se pudo actualizar; está bloqueado por otro usuario (%1).",
-     "No se pudo actualizar; está bloqueado por otro usuario."},
+    {kErrTableLocked, "No se pudo usar '%1': está en uso por otro usuario.",
+     "No se pudo actualizar: la base de datos está en uso por otro usuario."},
     {kErrNoSuchField, "Elemento no encontrado en esta colección: '%1'.",
      "Elemento no encontrado en esta colección."},
     {kErrIndexInUse,

@@ -6,6 +6,7 @@
 #include "jet/atomic_file.h"
 #include "jet/database.h"
 #include "jet/error.h"
+#include "jet/file_mark.h"
 #include "jet/password.h"
 #include "jet/presence_lock.h"
 #include "jet/repair_entries.h"
@@ -48,6 +49,20 @@ std::unique_ptr<PresenceLock> keepOthersOut(const std::string& path) {
     }
 }
 
+// Our mark in the header, or, where damage reached the header, our password table.
+bool markedAsOurs(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT (SELECT application_id FROM pragma_application_id) = ?1 OR EXISTS "
+                      "(SELECT 1 FROM sqlite_schema WHERE name = 'zorv_meta')";
+    bool ours = false;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(statement, 1, kApplicationId);
+        ours = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1;
+    }
+    sqlite3_finalize(statement);
+    return ours;
+}
+
 // The damaged file's verifier must accept the password: a repair reads every row. Damage
 // that altered the verifier looks like a wrong password, so the refusal of a damaged file
 // says so.
@@ -57,6 +72,9 @@ void checkRepairPassword(const std::string& work, const std::string& password,
     if (sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         raise(kErrNotDatabase, path);
+    // An empty file or another program's database has no verifier either: it is not ours,
+    // whatever the password.
+    if (!markedAsOurs(db.get())) raise(kErrNotDatabase, path);
     bool matches = false;
     try {
         matches = checkPassword(db.get(), password);

@@ -1,11 +1,14 @@
 // Maps SQLite result codes and messages to the Jet errors callers test for.
 #include "jet/sqlite_error.h"
 
+#include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace jet {
 namespace {
@@ -41,6 +44,71 @@ int extendedCode(sqlite3* db, int rc) {
 std::string fileName(sqlite3* db) {
     const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
     return name ? name : "";
+}
+
+bool isPermissionError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// True when this process may not write `path`: permissions, a read-only mount or an
+// immutable file or folder (the last two hold for root as well).
+bool cannotWrite(const std::string& path) {
+    return ::access(path.c_str(), W_OK) != 0 && isPermissionError(errno);
+}
+
+std::string folderOf(const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// SQLite reports a file it may not write as read-only, as unable to open its journal or
+// WAL, or as an I/O error, depending on the step that met it; what the folder and the
+// file allow tells which it is.
+std::optional<Error> writeRefusal(const std::string& file) {
+    if (file.empty()) return std::nullopt;
+    if (cannotWrite(folderOf(file)))
+        return Error(kErrFolderReadOnly, describeError(kErrFolderReadOnly, file));
+    if (cannotWrite(file)) return Error(kErrNotUpdatable, describeError(kErrNotUpdatable, file));
+    return std::nullopt;
+}
+
+// The first of the connection's files (main, then attached ones) that cannot be written;
+// only `file` when the caller named one.
+std::optional<Error> writeRefusal(sqlite3* db, const std::string& file) {
+    if (!file.empty() || db == nullptr) return writeRefusal(file);
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+        const char* name = sqlite3_db_filename(db, schema);
+        if (name == nullptr || *name == 0) continue;
+        if (auto refusal = writeRefusal(name)) return refusal;
+    }
+    return std::nullopt;
+}
+
+// Failures of a file itself rather than of the statement; `file` names it, or the
+// connection's main file when empty.
+std::optional<Error> fileError(sqlite3* db, int primary, const std::string& named) {
+    const std::string file = named.empty() ? fileName(db) : named;
+    switch (primary) {
+    case SQLITE_BUSY:
+        return Error(kErrTableLocked, describeError(kErrTableLocked, file));
+    case SQLITE_READONLY:
+        if (auto refusal = writeRefusal(db, named)) return refusal;
+        return Error(kErrNotUpdatable, describeError(kErrNotUpdatable));
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        if (auto refusal = writeRefusal(db, named)) return refusal;
+        if (primary == SQLITE_CANTOPEN && (file.empty() || !std::filesystem::exists(file)))
+            return Error(kErrCannotOpen, describeError(kErrCannotOpen, file));
+        return Error(kErrDiskIo, describeError(kErrDiskIo, file));
+    case SQLITE_FULL:
+        return Error(kErrDiskFull, describeError(kErrDiskFull, file));
+    case SQLITE_CORRUPT:
+        return Error(kErrDamaged, describeError(kErrDamaged, file));
+    case SQLITE_NOTADB:
+        return Error(kErrNotDatabase, describeError(kErrNotDatabase, file));
+    default:
+        return std::nullopt;
+    }
 }
 
 Error constraintError(int extended, std::string_view message) {
@@ -80,7 +148,7 @@ std::optional<Error> messageError(std::string_view message) {
 
 } // namespace
 
-Error errorFromSqlite(sqlite3* db, int rc) {
+Error errorFromSqlite(sqlite3* db, int rc, const std::string& file) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (auto jet = jetMessage(message)) return *jet;
     int extended = extendedCode(db, rc);
@@ -93,22 +161,10 @@ Error errorFromSqlite(sqlite3* db, int rc) {
             return Error(kErrCouldNotLock, describeError(kErrCouldNotLock, name));
         }
         return Error(kErrTableLocked, describeError(kErrTableLocked));
-    case SQLITE_BUSY:
-        return Error(kErrTableLocked, describeError(kErrTableLocked));
-    case SQLITE_IOERR:
-        return Error(kErrDiskIo, describeError(kErrDiskIo));
-    case SQLITE_FULL:
-        return Error(kErrDiskFull, describeError(kErrDiskFull));
-    case SQLITE_READONLY:
-        return Error(kErrNotUpdatable, describeError(kErrNotUpdatable));
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return Error(kErrNotDatabase, describeError(kErrNotDatabase, fileName(db)));
-    case SQLITE_CANTOPEN:
-        return Error(kErrCannotOpen, describeError(kErrCannotOpen, fileName(db)));
     default:
         break;
     }
+    if (auto error = fileError(db, extended & 0xff, file)) return *error;
     if (auto error = messageError(message)) return *error;
     return Error(kErrReserved, message);
 }

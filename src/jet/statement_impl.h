@@ -17,6 +17,9 @@ namespace jet {
 
 struct Database::Impl {
     std::string path;
+    // Kept in memory only, for the external databases a statement names without a
+    // password of their own (IN 'file').
+    std::string password;
     sqlite3* db = nullptr;
     std::unique_ptr<Catalog> catalog;
     std::unique_ptr<PresenceLock> lock;
@@ -26,6 +29,7 @@ struct Database::Impl {
         std::string alias;
         std::unique_ptr<Catalog> catalog;
         std::unique_ptr<PresenceLock> lock;
+        std::string password; // the one it was opened with; another is checked again
     };
     std::map<std::string, Attached> attached; // by absolute path
 

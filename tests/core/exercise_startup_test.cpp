@@ -93,22 +93,17 @@ TEST_F(StartupTest, MissingExerciseFileEndsTheProgram) {
     EXPECT_EQ(m_context.exercise(), nullptr);
 }
 
-TEST_F(StartupTest, WrongPasswordAsksRetryThenOpensTheMainWindowWithoutTheExercise) {
+// No retry can make a wrong password right: it is refused at once, without the question.
+TEST_F(StartupTest, WrongPasswordIsRefusedAtOnceAndOpensTheMainWindowWithoutTheExercise) {
     auto db = jet::Database::open(QFile::encodeName(exerciseFile(u"Ajena"_s)).toStdString(),
                                   {.password = "otra", .create = true});
     db.reset();
-    m_ui.queueAnswer(Answer::Retry);
-    m_ui.queueAnswer(Answer::Cancel);
     const StartupResult result = start(u"Ajena"_s);
 
     EXPECT_FALSE(result.endProgram);
     ASSERT_TRUE(result.openError.has_value());
     EXPECT_EQ(result.openError->number(), jet::kErrWrongPassword);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::ShowWait, Kind::Question, Kind::Question,
-                                          Kind::HideWait, Kind::Message}));
-    const auto questions = m_ui.eventsOf(Kind::Question);
-    EXPECT_TRUE(questions[0].text.startsWith(u"Se ha producido el error 3031. "_s));
-    EXPECT_EQ(questions[0].buttons, Buttons::RetryCancel);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::ShowWait, Kind::HideWait, Kind::Message}));
     EXPECT_EQ(m_ui.events().back().icon, Icon::Warning);
     EXPECT_EQ(m_ui.events().back().text, QString::fromStdString(result.openError->description()));
     EXPECT_EQ(m_context.exercise(), nullptr);

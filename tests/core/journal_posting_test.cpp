@@ -54,6 +54,11 @@ TEST_P(PostingRules, RefuseOrIgnoreBeforeAnythingIsWritten) {
 
 const char* const kPeriod = "No se respetan las fechas configuradas para el ejercicio";
 const char* const kBalance = "El total del DEBE debe ser igual al total del HABER";
+const char* const kBadDate = "La fecha es incorrecta";
+const char* const kControl = "La descripción no puede contener saltos de línea, tabulaciones ni "
+                             "otros caracteres de control.";
+const char* const kLineControl = "La descripción de la línea no puede contener saltos de línea, "
+                                 "tabulaciones ni otros caracteres de control.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostingRules,
@@ -69,10 +74,37 @@ INSTANTIATE_TEST_SUITE_P(
                  EntryField::Date},
         RuleCase{"DayAfter", simple(5).on(u"01/01/2025"_s), false, Status::Refused, kPeriod,
                  EntryField::Date},
-        RuleCase{"NotADate", simple(5).on(u"31/02/2024"_s), false, Status::Refused, kPeriod,
+        // A date that is no date is told as such, not as one outside the exercise.
+        RuleCase{"NotADate", simple(5).on(u"31/02/2024"_s), false, Status::Refused, kBadDate,
                  EntryField::Date},
-        RuleCase{"PeriodBeforeBalance", simple(5).on(u"  /  /    "_s).credit(u"1102"_s, u"1"_s),
+        RuleCase{"AWord", simple(5).on(u"hoy"_s), false, Status::Refused, kBadDate,
+                 EntryField::Date},
+        RuleCase{"Blank", simple(5).on(u"  /  /    "_s), false, Status::Refused, kBadDate,
+                 EntryField::Date},
+        RuleCase{"PeriodBeforeBalance", simple(5).on(u"01/01/2025"_s).credit(u"1102"_s, u"1"_s),
                  false, Status::Refused, kPeriod, EntryField::Date},
+        // Texts are never cut nor split: refused with the reason and the field.
+        RuleCase{"LineBreakInTheDescription", simple(5).detail(u"Compra\nde insumos"_s), false,
+                 Status::Refused, kControl, EntryField::Description},
+        RuleCase{"NulInTheDescription", simple(5).detail(u"Compra"_s + QChar(0) + u"x"_s), false,
+                 Status::Refused, kControl, EntryField::Description},
+        RuleCase{
+            "TabInALine",
+            JournalEntry{}.number(5).debit(u"1101"_s, u"1"_s, u"a\tb"_s).credit(u"4101"_s, u"1"_s),
+            false, Status::Refused, kLineControl, EntryField::Lines},
+        RuleCase{"DescriptionOfItsSize", simple(5).detail(QString(100, u'x')), false, Status::Done,
+                 "", EntryField::None},
+        RuleCase{"DescriptionTooLong", simple(5).detail(QString(101, u'x')), false, Status::Refused,
+                 "La descripción admite hasta 100 caracteres; el texto tiene 101.",
+                 EntryField::Description},
+        RuleCase{"LineDescriptionTooLong",
+                 JournalEntry{}
+                     .number(5)
+                     .debit(u"1101"_s, u"1"_s, QString(51, u'ñ'))
+                     .credit(u"4101"_s, u"1"_s),
+                 false, Status::Refused,
+                 "La descripción de la línea admite hasta 50 caracteres; el texto tiene 51.",
+                 EntryField::Lines},
         RuleCase{"ZeroDebitSaysNothing", JournalEntry{}.number(5).credit(u"4101"_s, u"100"_s),
                  false, Status::Ignored, "", EntryField::None},
         RuleCase{"Unbalanced", simple(5).credit(u"4101"_s, u"0,01"_s), false, Status::Refused,

@@ -1,7 +1,9 @@
 // The retry rule on a fake clock: a step that fails a given number of times, each
 // failure taking a given time, and the answers the user gives.
 #include "core/common/retry.h"
+#include "core/common/retry_pause.h"
 #include "core/common/scripted_interaction.h"
+#include "jet/sqlite_error.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,9 @@ public:
     ScriptedInteraction ui;
     std::chrono::steady_clock::time_point now{};
     int calls = 0;
+    // Silent retries take no real time here: the rule's pauses are only counted.
+    std::vector<std::chrono::milliseconds> pauses;
+    ScopedRetryPause pause{[this](std::chrono::milliseconds p) { pauses.push_back(p); }};
 
 private:
     int m_failures;
@@ -105,6 +110,75 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"CancelAfterRetry", 3, 6000ms, {Answer::Retry, Answer::Cancel}, 2, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What each kind of failure gets: a step failing every time with the error, on a clock
+// that moves only by the pauses the rule takes.
+struct KindCase {
+    const char* name;
+    int error;
+    int minCalls; // before the question, or before the refusal
+    int maxCalls;
+    int questions;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RetryRuleKinds : public testing::TestWithParam<KindCase> {};
+
+TEST_P(RetryRuleKinds, RetriesOnlyWhatCanGoAway) {
+    const auto& c = GetParam();
+    ScriptedInteraction ui;
+    std::chrono::steady_clock::time_point now{};
+    std::vector<std::chrono::milliseconds> pauses;
+    ScopedRetryPause pausing([&](std::chrono::milliseconds p) {
+        pauses.push_back(p);
+        now += p;
+    });
+    RetryRule rule(ui, [&] { return now; });
+    int calls = 0;
+    try {
+        rule.run([&] {
+            ++calls;
+            throw jet::Error(c.error, "falla");
+        });
+        FAIL() << "the step never succeeds";
+    } catch (const RetryCancelled& e) {
+        EXPECT_EQ(e.error.number(), c.error);
+    }
+    EXPECT_GE(calls, c.minCalls);
+    EXPECT_LE(calls, c.maxCalls);
+    EXPECT_EQ(ui.eventsOf(Kind::Question).size(), std::size_t(c.questions));
+    // The pauses grow and stay short: a busy file is neither hammered nor left waiting.
+    for (std::size_t i = 1; i < pauses.size(); ++i) {
+        EXPECT_GE(pauses[i], pauses[i - 1]);
+        EXPECT_LE(pauses[i], 200ms);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RetryRuleKinds,
+    testing::Values(
+        // About thirty tries in five seconds of growing pauses, where a loop without pauses
+        // made tens of thousands.
+        KindCase{"BusyIsRetriedWithPausesThenAsked", jet::kErrTableLocked, 20, 60, 1},
+        KindCase{"LockedTableLikewise", jet::kErrCouldNotLock, 20, 60, 1},
+        KindCase{"DiskFullAsksAtOnce", jet::kErrDiskFull, 1, 1, 1},
+        KindCase{"ReadOnlyFileAsksAtOnce", jet::kErrNotUpdatable, 1, 1, 1},
+        KindCase{"ReadOnlyFolderAsksAtOnce", jet::kErrFolderReadOnly, 1, 1, 1},
+        KindCase{"DiskErrorAsksAtOnce", jet::kErrDiskIo, 1, 1, 1},
+        KindCase{"DuplicateKeyAsksAtOnce", jet::kErrDuplicateKey, 1, 1, 1},
+        KindCase{"WrongPasswordIsNeverRetried", jet::kErrWrongPassword, 1, 1, 0},
+        KindCase{"ForeignFileIsNeverRetried", jet::kErrNotDatabase, 1, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RetryRule, PausesGrowWithTheWaitUpToTheirCap) {
+    EXPECT_EQ(retryPauseAfter(0ms), 2ms);
+    EXPECT_EQ(retryPauseAfter(10ms), 5ms);
+    EXPECT_EQ(retryPauseAfter(300ms), 150ms);
+    EXPECT_EQ(retryPauseAfter(5000ms), 200ms);
+}
+
 TEST(RetryRule, RestoresThePointerAsksThenShowsTheHourglass) {
     RetryFixture f(1, 7s);
     f.ui.queueAnswer(Answer::Retry);
@@ -139,6 +213,7 @@ TEST(RetryRule, OtherFailuresAreNotRetried) {
 TEST(RetryRule, RunsStepsWithoutAResult) {
     ScriptedInteraction ui;
     int calls = 0;
+    ScopedRetryPause noWait([](std::chrono::milliseconds) {});
     RetryRule(ui).run([&] {
         if (++calls < 3) throw jet::Error(jet::kErrCouldNotLock, "bloqueado");
     });

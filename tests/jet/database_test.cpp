@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -118,6 +119,73 @@ TEST_F(DatabaseTest, InFileReachesAnotherDatabase) {
     ASSERT_TRUE(c.next());
     EXPECT_EQ(c.value(0).toInt(), 4);
     EXPECT_EQ(errorOf([&] { db->query("SELECT * FROM T IN '" + dir.file("nada.mdb") + "'"); }), kErrCannotOpen);
+}
+
+// Another database named with IN is opened as any: it must be ours and take its password
+// (the connect string's PWD=, else this database's own; a file without one takes any).
+// A refusal names that file and leaves it as it was.
+TEST_F(DatabaseTest, InFileChecksTheOtherDatabaseLikeAnOpen) {
+    const auto make = [&](const std::string& name, const std::string& password) {
+        auto other = Database::open(dir.file(name), {.password = password, .create = true});
+        other->execute("CREATE TABLE Numeros (Asiento LONG)");
+        other->execute("INSERT INTO Numeros (Asiento) VALUES (7)");
+        return dir.file(name);
+    };
+    const std::string foreign = dir.file("ajena.mdb");
+    FILE* f = std::fopen(foreign.c_str(), "w");
+    std::fputs(std::string(2048, 'x').c_str(), f);
+    std::fclose(f);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string connect; // after the file, as typed
+        int error;
+    } cases[] = {
+        {"OtherPassword", make("otra.mdb", "distinta"), "", kErrWrongPassword},
+        {"OtherPasswordGiven", dir.file("otra.mdb"), " ';PWD=distinta'", 0},
+        {"WrongPasswordGiven", dir.file("otra.mdb"), " 'MS Access;PWD=clave'", kErrWrongPassword},
+        {"SamePassword", make("misma.mdb", "clave"), "", 0},
+        {"NoPassword", make("libre.mdb", ""), " 'Access'", 0},
+        {"NotOurs", foreign, "", kErrNotDatabase},
+    };
+    const auto otherValue = [&] {
+        auto other = Database::open(dir.file("otra.mdb"), {.password = "distinta"});
+        Cursor c = other->query("SELECT Asiento FROM Numeros");
+        return c.next() ? c.value(0).toInt() : -1;
+    };
+    int next = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = otherValue();
+        std::optional<Error> failure;
+        try {
+            db->execute("UPDATE Numeros IN '" + c.path + "'" + c.connect +
+                        " SET Asiento = " + std::to_string(next++));
+        } catch (const Error& e) {
+            failure = e;
+        }
+        EXPECT_EQ(failure ? failure->number() : 0, c.error);
+        if (failure) {
+            EXPECT_NE(failure->description().find(c.path), std::string::npos)
+                << failure->description();
+            EXPECT_EQ(otherValue(), before); // refused: the other file is as it was
+        }
+    }
+    EXPECT_EQ(otherValue(), 2); // written only by the case that gave its password
+}
+
+// A file another handle holds exclusively is refused by name, as at an open.
+TEST_F(DatabaseTest, InFileRespectsTheOtherDatabasesPresenceLock) {
+    const std::string path = dir.file("ocupada.mdb");
+    Database::open(path, {.password = "clave", .create = true})->execute("CREATE TABLE T (x LONG)");
+    auto holder = Database::open(path, {.password = "clave", .exclusive = true});
+    try {
+        db->query("SELECT Count(*) FROM T IN '" + path + "'");
+        FAIL() << "the exclusive holder was ignored";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kErrFileInUse);
+        EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+    }
 }
 
 TEST_F(DatabaseTest, OpeningChecksPasswordAndFormat) {

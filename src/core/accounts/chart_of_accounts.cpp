@@ -3,6 +3,7 @@
 #include "core/accounts/chart_of_accounts.h"
 
 #include "core/journal/transaction_scope.h"
+#include "core/common/text_rules.h"
 #include "jet/error.h"
 
 #include <set>
@@ -158,6 +159,11 @@ std::optional<AccountResult> ChartOfAccounts::checkParent(const QString& parent)
 }
 
 std::optional<AccountResult> ChartOfAccounts::checkSizes(const Account& a) {
+    // A line break or tab would split the account in a listing and in `account load`.
+    if (auto problem = storedTextProblem(a.code, u"El código"_s, 0))
+        return AccountResult::refused(ChartField::Code, *problem);
+    if (auto problem = storedTextProblem(a.name, u"El nombre"_s, 0))
+        return AccountResult::refused(ChartField::Name, *problem);
     if (a.code.size() > kCodeSize) return tooLong(ChartField::Code, "Numero");
     if (a.name.size() > kNameSize) return tooLong(ChartField::Name, "Nombre");
     if (a.parent.size() > kCodeSize) return tooLong(ChartField::Parent, "Sumariza");

@@ -3,6 +3,7 @@
 
 #include "core/common/formats.h"
 #include "core/journal/stored_entry.h"
+#include "core/journal/entry_text_sizes.h"
 #include "jet/error.h"
 
 #include <QDate>
@@ -11,8 +12,8 @@ namespace zorv {
 
 namespace {
 
-constexpr int kDescriptionWidth = 100;
-constexpr int kLineDescriptionWidth = 50;
+constexpr int kDescriptionWidth = kEntryDescriptionSize;
+constexpr int kLineDescriptionWidth = kLineDescriptionSize;
 
 jet::Value number(qint64 n) {
     return jet::Value::integer(n);

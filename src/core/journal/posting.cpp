@@ -2,8 +2,10 @@
 #include "core/journal/posting.h"
 
 #include "core/common/formats.h"
+#include "core/common/text_rules.h"
 #include "core/db/options.h"
 #include "core/journal/stored_entry.h"
+#include "core/journal/entry_text_sizes.h"
 #include "core/journal/transaction_scope.h"
 
 namespace zorv {
@@ -48,6 +50,24 @@ bool debitShowsZero(const std::vector<PostedLine>& lines) {
     for (const PostedLine& line : lines)
         if (__builtin_add_overflow(debit.units, line.debit.units, &debit.units)) return false;
     return roundAmount(debit).units == 0;
+}
+
+// The texts the user typed, checked before anything is saved, so that none is cut or
+// carries a line break into the books.
+std::optional<Refusal> textRefusal(const EntryDraft& draft, const std::vector<WorkLine>& lines) {
+    if (auto problem = storedTextProblem(draft.description, QStringLiteral("La descripción"),
+                                         kEntryDescriptionSize))
+        return warning(*problem, EntryField::Description);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto problem = storedTextProblem(lines[i].description,
+                                             QStringLiteral("La descripción de la línea"),
+                                             kLineDescriptionSize)) {
+            Refusal refusal = warning(*problem, EntryField::Lines);
+            refusal.line = static_cast<int>(i);
+            return refusal;
+        }
+    }
+    return std::nullopt;
 }
 
 QString groupingEntryWait(qint64 number) {
@@ -99,10 +119,13 @@ bool EntryPosting::inPeriod(const QString& date) const {
 
 PostingResult EntryPosting::post(const EntryDraft& draft, const std::vector<WorkLine>& lines) {
     if (draft.groupingEntry) return withStatus(PostingResult::Status::Ignored);
+    if (!parseDate(draft.date.trimmed()))
+        return refused(warning(QStringLiteral("La fecha es incorrecta"), EntryField::Date));
     if (!inPeriod(draft.date))
         return refused(
             warning(QStringLiteral("No se respetan las fechas configuradas para el ejercicio"),
                     EntryField::Date));
+    if (auto refusal = textRefusal(draft, lines)) return refused(std::move(*refusal));
     const PostedLines posted = postLines(lines);
     if (posted.fault) return refused(lineRefusal(draft.number, *posted.fault));
     if (debitShowsZero(posted.lines)) return withStatus(PostingResult::Status::Ignored);
