@@ -4,6 +4,7 @@
 #include "ui/shell/qt_interaction.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
+#include "ui/widgets/retry_outcome.h"
 #include "ui/widgets/standard_buttons.h"
 
 #include <QApplication>
@@ -123,14 +124,10 @@ void ReportParameterWindow::closeWindow() {
 }
 
 bool ReportParameterWindow::withRetry(const std::function<void()>& step) {
-    try {
-        RetryRule(m_ui).run(step);
-        return true;
-    } catch (const RetryCancelled&) {
-        m_ui.setBusy(false);
-        m_progress.finish();
-        return false;
-    }
+    if (completed([&] { RetryRule(m_ui).run(step); })) return true;
+    m_ui.setBusy(false);
+    m_progress.finish();
+    return false;
 }
 
 DateField* ReportParameterWindow::addDateField(const QString& defaultText) {

@@ -4,7 +4,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
-#include "jet/error.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/report/report_preview.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
@@ -58,8 +58,8 @@ LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportView
     : ReportParameterWindow({QStringLiteral("frmInfMayor"), QStringLiteral("Mayor")}, ui, parent)
     , m_context(context)
     , m_viewer(viewer)
-    , m_chart(std::make_unique<ChartOfAccounts>(*context.exercise(), ui))
-    , m_selection(*context.exercise(), *context.scratch())
+    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui))
+    , m_selection(ExerciseServices::openIn(context).onBoth<LedgerSelection>())
     , m_groupingMode(groupingMode) {
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -179,11 +179,8 @@ void LedgerWindow::applyMode() {
 
 void LedgerWindow::fillGrid() {
     const int current = std::max(0, m_grid->currentRow());
-    try {
-        m_rows = m_selection.rows();
-    } catch (const jet::Error&) { // the table could not be made: an empty grid
-        m_rows.clear();
-    }
+    // A failure goes to the retry question; only a cancelled one leaves the grid empty.
+    if (!withRetry([this] { m_rows = m_selection.rows(); })) m_rows.clear();
     m_grid->setRowCount(int(m_rows.size()));
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const LedgerSelectionRow& row = m_rows[std::size_t(i)];
@@ -292,7 +289,7 @@ LedgerRequest LedgerWindow::request() const {
 }
 
 void LedgerWindow::buildReport() {
-    LedgerReport ledger(*m_context.exercise(), *m_context.scratch(), ui());
+    LedgerReport ledger = ExerciseServices::openIn(m_context).onBoth<LedgerReport>(ui());
     if (ledger.build(request(), progress()) != LedgerOutcome::Built) return;
     ui().setBusy(false);
     ReportPreview preview;

@@ -1,6 +1,8 @@
 // The factories of the report windows and the one viewer they share.
 #include "ui/reports/report_windows.h"
 
+#include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/reports/chart_listing_window.h"
 #include "ui/reports/ledger_window.h"
 
@@ -67,7 +69,7 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
                 bringToFront(*ledger);
                 return nullptr;
             }
-            if (!context.exercise() || !context.scratch()) return nullptr;
+            if (!ExerciseServices::of(context, true)) return nullptr;
             *ledger = new LedgerWindow(context, ui, viewer->get(parent), grouping, parent);
             return ledger->data();
         };
@@ -77,7 +79,7 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
     // The chart listing is modal (the menu says so): a new window each time.
     registry.add(QStringLiteral("chartListing"),
                  [&context, &ui, viewer](QWidget* parent) -> QWidget* {
-                     if (!context.exercise() || !context.scratch()) return nullptr;
+                     if (!ExerciseServices::of(context, true)) return nullptr;
                      return new ChartListingWindow(context, ui, viewer->get(parent), parent);
                  });
 }
