@@ -1,7 +1,7 @@
 // The options of the open exercise (the one row of Opciones): loading them as the Options
 // window shows them, the checks of saving, saving with optimistic locking under the retry
-// rule, and the account and province look-ups of its fields. The exercise context keeps
-// the values read when the exercise was opened: saving never changes it.
+// rule, and the account and province look-ups of its fields. Saving does not touch the
+// exercise context: the window that saves passes the new period on to it.
 #pragma once
 
 #include "core/common/interaction.h"

@@ -60,7 +60,6 @@ EntryEditorWindow::EntryEditorWindow(EntryEditorServices services, EntryEditorHo
     , m_work(services.exercise.onScratch<WorkLines>())
     , m_templates(services.exercise.onBoth<EntryTemplates>(services.ui))
     , m_chart(services.exercise.onExercise<ChartLookup>())
-    , m_posting(m_store, services.ui, services.exercise.fromExercise(&ExercisePeriod::fromOptions))
     , m_rule(services.ui) {
     setObjectName(QStringLiteral("frmActuAsientos"));
     setWindowTitle(kCaption);
@@ -181,6 +180,7 @@ void EntryEditorWindow::connectFields() {
     });
     m_model->setCellCheck(
         [this](int row, int column, const QString& text) { return checkCell(row, column, text); });
+    connect(m_model, &EntryGridModel::editRefused, this, &EntryEditorWindow::cellRefused);
     connect(m_model, &EntryGridModel::linesEdited, this, [this] {
         writeWorkLines();
         recomputeTotals();
@@ -233,12 +233,18 @@ QString EntryEditorWindow::searchEntry() {
     return ok ? QStringLiteral("%1").arg(value, 7, 10, QLatin1Char('0')) : QString();
 }
 
+// The period is read at each use: one saved in Options meanwhile counts at once.
+EntryPosting EntryEditorWindow::posting() {
+    return EntryPosting(m_store, m_services.ui,
+                        m_services.exercise.fromExercise(&ExercisePeriod::fromOptions));
+}
+
 void EntryEditorWindow::acceptDate() {
     const auto date = parseDate(m_date->text());
-    if (date && m_posting.period().contains(*date)) return;
-    m_services.ui.message(QStringLiteral("La fecha no corresponde al período ") +
-                              m_posting.period().first + QStringLiteral(" - ") +
-                              m_posting.period().last,
+    const ExercisePeriod period = m_services.exercise.fromExercise(&ExercisePeriod::fromOptions);
+    if (date && period.contains(*date)) return;
+    m_services.ui.message(QStringLiteral("La fecha no corresponde al período ") + period.first +
+                              QStringLiteral(" - ") + period.last,
                           Icon::Warning);
     m_date->clear();
     m_date->lineEdit()->setFocus();
@@ -388,7 +394,7 @@ bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     // passes on to its parents (an F8 there must not delete the number typed so far).
     if (m_number->isAncestorOf(focusWidget())) {
         if (key->key() != Qt::Key_Escape || !m_number->isAncestorOf(widget)) return false;
-        close();
+        closeWindowOf(this);
         return true;
     }
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
@@ -486,19 +492,27 @@ void EntryEditorWindow::showRefusal(const Refusal& refusal) {
 
 void EntryEditorWindow::save() {
     if (!commitOpenEditor()) return;
-    const PostingResult result = m_posting.post(draft(), m_model->lines());
+    const PostingResult result = posting().post(draft(), m_model->lines());
     using Status = PostingResult::Status;
     if (result.status == Status::Refused) return showRefusal(*result.refusal);
     if (result.status != Status::Done && result.status != Status::Failed) return;
     if (!result.save.message.isEmpty())
         m_services.ui.message(result.save.message, result.save.icon);
+    if (result.status == Status::Failed) return keepUnsaved(result.save);
     startNewEntry(false);
     m_number->lineEdit()->setFocus();
 }
 
+// Nothing was saved: the typed entry stays on screen. When another user took the number,
+// the next free one goes into the field and the user saves again.
+void EntryEditorWindow::keepUnsaved(const SaveResult& save) {
+    if (save.status != SaveResult::Status::DuplicateNumber) return;
+    m_number->setText(proposedNumberText(save.proposedNumber));
+}
+
 void EntryEditorWindow::remove() {
     if (!commitOpenEditor()) return;
-    const PostingResult result = m_posting.remove(draft());
+    const PostingResult result = posting().remove(draft());
     using Status = PostingResult::Status;
     if (result.status == Status::Refused) return showRefusal(*result.refusal);
     if (result.status != Status::Done) return;

@@ -105,7 +105,9 @@ private:
     bool handleFormKey(int key);
     void askReset();
     void askPrint();
+    EntryPosting posting();
     void save();
+    void keepUnsaved(const SaveResult& save);
     void remove();
     EntryDraft draft() const;
     void showRefusal(const Refusal& refusal);
@@ -119,6 +121,9 @@ private:
     // entry_editor_window_grid.cpp: cells and grid keys.
     std::optional<QString> checkCell(int row, int column, const QString& text);
     std::optional<QString> checkAccountCell(int row, const QString& text);
+    std::optional<QString> checkAmountCell(const QString& text);
+    void cellRefused(int row, int column, const QString& typed);
+    void reopenCell(int row, int column, const QString& typed);
     bool handleGridKey(QObject* receiver, QKeyEvent* key);
     bool typeDecimalComma(QObject* receiver);
     QWidget* openEditor() const;
@@ -141,7 +146,6 @@ private:
     WorkLines m_work;
     EntryTemplates m_templates;
     ChartLookup m_chart;
-    EntryPosting m_posting;
     RetryRule m_rule;
 
     CodeField* m_number = nullptr;

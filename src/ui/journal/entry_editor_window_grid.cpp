@@ -55,9 +55,48 @@ std::optional<QString> EntryEditorWindow::checkCell(int row, int column, const Q
         return text.left(50);
     case kDebitColumn:
     case kCreditColumn:
-        return roundedCellText(text.trimmed());
+        return checkAmountCell(text);
     default:
         return text;
+    }
+}
+
+// An amount the grid cannot read is never kept as text: it would count as nothing in the
+// totals and in the save, and the entry would look balanced when it is not.
+std::optional<QString> EntryEditorWindow::checkAmountCell(const QString& text) {
+    const std::optional<QString> amount = roundedCellText(text);
+    if (!amount)
+        m_services.ui.message(QStringLiteral("El importe \"") + text.trimmed() +
+                                  QStringLiteral("\" no es válido. Escríbalo con coma decimal y "
+                                                 "hasta cuatro decimales, por ejemplo 1521,28 o "
+                                                 "1.521,28"),
+                              Icon::Warning);
+    return amount;
+}
+
+// After a refused cell: an account is emptied, as when it is entered with Enter; an amount
+// stays as it was and the cell opens again with the refused text, for the user to correct
+// (once the view has closed the editor it refused).
+void EntryEditorWindow::cellRefused(int row, int column, const QString& typed) {
+    if (column == kAccountColumn) {
+        WorkLine line = m_model->line(row);
+        line.account.clear();
+        return m_model->setLine(row, line);
+    }
+    if (!isAmountColumn(column)) return;
+    QMetaObject::invokeMethod(
+        this, [this, row, column, typed] { reopenCell(row, column, typed); }, Qt::QueuedConnection);
+}
+
+void EntryEditorWindow::reopenCell(int row, int column, const QString& typed) {
+    if (row >= m_model->rowCount() ||
+        !m_model->flags(m_model->index(row, column)).testFlag(Qt::ItemIsEditable))
+        return;
+    goToCell(row, column);
+    if (!openEditor()) m_grid->edit(m_grid->currentIndex());
+    if (auto* edit = qobject_cast<QLineEdit*>(openEditor())) {
+        edit->setText(typed);
+        edit->selectAll();
     }
 }
 

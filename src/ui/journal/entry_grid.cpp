@@ -32,15 +32,16 @@ QString* field(WorkLine& line, int column) {
     }
 }
 
+} // namespace
+
 bool isAmountColumn(int column) {
     return column == kDebitColumn || column == kCreditColumn;
 }
 
-} // namespace
-
-QString roundedCellText(const QString& text) {
+std::optional<QString> roundedCellText(const QString& text) {
+    if (text.trimmed().isEmpty()) return QString();
     const auto amount = cellAmount(text);
-    if (!amount) return text;
+    if (!amount) return std::nullopt;
     return formatNumber(roundAmount(*amount), 2, QStringLiteral(","), QString());
 }
 
@@ -123,13 +124,17 @@ Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
 bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
     const int row = index.row(), column = index.column();
-    const std::optional<QString> accepted =
-        m_check ? m_check(row, column, value.toString()) : value.toString();
+    const QString typed = value.toString();
+    const std::optional<QString> accepted = m_check ? m_check(row, column, typed) : typed;
     m_lastRefused = !accepted;
+    if (!accepted) {
+        emit editRefused(row, column, typed);
+        return false;
+    }
     WorkLine line = m_lines.at(std::size_t(row));
-    *field(line, column) = accepted.value_or(QString()); // a refused cell is emptied
+    *field(line, column) = *accepted;
     setLine(row, line);
-    return accepted.has_value();
+    return true;
 }
 
 void EntryGridDelegate::commitAndClose(QWidget* editor) {

@@ -27,7 +27,8 @@ class EntryGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Checks a typed cell before it is accepted: the value to store, or nothing to refuse
-    // the edit (the checker has told the user why; the cell is emptied).
+    // the edit (the checker has told the user why; the line stays as it was and
+    // editRefused() follows).
     using CellCheck = std::function<std::optional<QString>(int row, int column, const QString&)>;
 
     explicit EntryGridModel(QObject* parent = nullptr);
@@ -58,6 +59,8 @@ public:
 signals:
     // A line changed, was added or removed: the work table and the totals follow.
     void linesEdited();
+    // The check refused `typed` in the cell (`row`, `column`); the line is unchanged.
+    void editRefused(int row, int column, const QString& typed);
 
 private:
     std::vector<WorkLine> m_lines;
@@ -91,8 +94,10 @@ private:
     bool showsButton(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
-// The amount as the grid keeps it after typing: rounded to two decimals, "1521,28"; text
-// that is not an amount stays as typed.
-QString roundedCellText(const QString& text);
+// The amount as the grid keeps it after typing: rounded to two decimals, "1521,28"; "" for
+// blank text; nothing when the text does not read as an amount ("12,34567", "12a").
+std::optional<QString> roundedCellText(const QString& text);
+
+bool isAmountColumn(int column);
 
 } // namespace zorv::ui

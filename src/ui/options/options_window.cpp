@@ -58,6 +58,7 @@ OptionsWindow::OptionsWindow(OptionsWindowServices services, QWidget* parent)
     , m_databasePath(services.databasePath)
     , m_pickAccount(std::move(services.pickAccount))
     , m_texts(services.pickerTexts)
+    , m_saved(std::move(services.saved))
     , m_tabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("frmActuParametros"));
     setWindowTitle(QStringLiteral("Opciones"));
@@ -273,6 +274,7 @@ void OptionsWindow::save() {
     case OptionsService::SaveResult::Cancelled:
         return;
     case OptionsService::SaveResult::Saved:
+        if (m_saved) m_saved(record());
         m_ui.message(kRestartMessage, Icon::Information);
         accept();
         return;

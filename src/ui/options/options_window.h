@@ -35,6 +35,9 @@ struct OptionsWindowServices {
     // (frmBuscarPlanDeCuentas) over the chart of `exercise`.
     AccountPicker pickAccount;
     PickerTexts* pickerTexts = nullptr;
+    // Told the record just stored, so that what the program keeps of it (the period the
+    // menu checks before the entry editor) follows at once, without a restart.
+    std::function<void(const OptionsRecord&)> saved;
 };
 
 class OptionsWindow : public QDialog {
@@ -90,6 +93,7 @@ private:
     QString m_databasePath;
     AccountPicker m_pickAccount;
     PickerTexts* m_texts;
+    std::function<void(const OptionsRecord&)> m_saved;
 
     QTabWidget* m_tabs;
     DateField* m_firstDate = nullptr;

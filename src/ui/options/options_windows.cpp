@@ -11,8 +11,12 @@ void registerOptionsWindows(WindowRegistry& windows, ExerciseContext& context, I
     windows.add(command::options, [&context, &ui, pickAccount](QWidget* parent) -> QWidget* {
         const auto services = ExerciseServices::of(context);
         if (!services) return nullptr;
+        const auto saved = [&context](const OptionsRecord& record) {
+            context.setPeriod(record.firstDate, record.lastDate);
+        };
         return new OptionsWindow(
-            {*services, ui, context.exercisePath(), pickAccount, &context.pickerTexts()}, parent);
+            {*services, ui, context.exercisePath(), pickAccount, &context.pickerTexts(), saved},
+            parent);
     });
 }
 

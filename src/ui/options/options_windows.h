@@ -11,8 +11,9 @@ namespace zorv::ui {
 
 // Registers the factory of command::options. The window works on `context`'s open
 // exercise (none open: nothing opens); `pickAccount` is the chart-of-accounts lookup of
-// the account fields (empty: the account tree over the open exercise's chart). Everything
-// passed must outlive the registry.
+// the account fields (empty: the account tree over the open exercise's chart). A period
+// saved there becomes `context`'s period at once. Everything passed must outlive the
+// registry.
 void registerOptionsWindows(WindowRegistry& windows, ExerciseContext& context, Interaction& ui,
                             AccountPicker pickAccount = {});
 

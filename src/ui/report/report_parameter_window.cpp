@@ -4,6 +4,7 @@
 #include "ui/shell/qt_interaction.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
+#include "ui/widgets/field_helpers.h"
 #include "ui/widgets/retry_outcome.h"
 #include "ui/widgets/standard_buttons.h"
 
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,10 +117,7 @@ void ReportParameterWindow::setRunning(bool running) {
 }
 
 void ReportParameterWindow::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindowOf(this);
 }
 
 bool ReportParameterWindow::withRetry(const std::function<void()>& step) {

@@ -249,6 +249,13 @@ void centreInMainWindow(QWidget* child, QWidget* mainWindow) {
     child->move(frame.center() - QPoint(child->width() / 2, child->height() / 2));
 }
 
+void closeWindowOf(QWidget* child) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+        sub->close();
+    else
+        child->close();
+}
+
 void enableInputs(QWidget* window, bool enabled, const QList<QWidget*>& except) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (insideAny(w, except, window) || insideComposite(w, window)) continue;

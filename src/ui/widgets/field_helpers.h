@@ -76,6 +76,9 @@ void showPageOf(QWidget* field);
 // area: its sub-window centred in the area. Otherwise a top-level window centred over
 // `mainWindow` (or over its own parent when `mainWindow` is null).
 void centreInMainWindow(QWidget* child, QWidget* mainWindow = nullptr);
+// Closes the window `child` is shown as: its sub-window of the MDI work area (which would
+// otherwise stay open and empty), or `child` itself.
+void closeWindowOf(QWidget* child);
 
 // Enables or disables every input of `window` at once: line edits, combo boxes, spin
 // boxes, list views, text edits, and composite fields as a whole (their buttons too).

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -221,10 +220,7 @@ void MaintenanceWindow::resetForm() {
 }
 
 void MaintenanceWindow::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindowOf(this);
 }
 
 void MaintenanceWindow::escapePressed(QWidget* focus) {
