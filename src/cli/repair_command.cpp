@@ -1,10 +1,9 @@
-// `zorv-cli repair`: repairs an exercise database (never in place, the original kept beside
-// it) and prints what was found and recovered, for support staff and scripts.
+// `zorv-cli repair`: repairs an exercise database (never in place, the original kept aside)
+// and prints what was found, recovered and moved out, for support staff and scripts.
 #include "cli/command.h"
 #include "cli/open_database.h"
-#include "core/db/exercise_schema.h"
+#include "core/manager/exercise_repair.h"
 #include "jet/error.h"
-#include "jet/repair.h"
 
 #include <optional>
 #include <ostream>
@@ -18,26 +17,23 @@ const char* const kUsage =
     "\n"
     "Repara la base de datos ARCHIVO, que nadie debe tener abierta. Nunca la modifica: una\n"
     "base sana se reescribe limpia; de una dañada se recupera todo lo legible en un archivo\n"
-    "nuevo. El resultado ocupa el lugar del original, que se conserva al lado como\n"
-    "ARCHIVO.bak.mdb. Muestra lo encontrado y los asientos perdidos o que no balancean.\n"
+    "nuevo. Cada dato se revisa: el que el daño dejó inservible queda vacío, y los asientos\n"
+    "perdidos, incompletos o que no balancean salen del diario a las tablas\n"
+    "Reparacion_Asientos y Reparacion_Renglones. Después se revisa el libro. El resultado\n"
+    "ocupa el lugar del original, que se conserva con sus permisos en la carpeta\n"
+    "Reparaciones, junto al archivo, con la fecha en el nombre. Muestra lo encontrado, los\n"
+    "asientos quitados y lo que la revisión del libro aún encuentra.\n"
     "La definición de una tabla dañada se toma de la estructura actual del ejercicio.\n"
     "Un error se informa en la salida de errores, con estado de salida 2.\n";
 
 const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kUsage};
 
-jet::RepairOptions exerciseStructure() {
-    jet::RepairOptions options;
-    for (std::string_view sql : exerciseSchemaStatements())
-        options.schema.emplace_back(sql);
-    return options;
-}
-
 int repair(const CommandArgs& a, std::ostream& out, std::ostream& err) {
     const auto password = resolvePassword(a, err);
     if (!password) return kExitFailure;
     try {
-        const jet::RepairReport report =
-            jet::repairDatabase(databaseFile(a), *password, exerciseStructure());
+        const jet::RepairReport report = repairExercise(
+            QString::fromStdString(databaseFile(a)), QString::fromStdString(*password));
         out << report.summary << "\n";
         return kExitOk;
     } catch (const jet::Error& e) {

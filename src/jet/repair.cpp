@@ -1,23 +1,28 @@
 // Repair of a database: a private copy checked for damage, rewritten clean or salvaged into a
-// fresh file, the entries checked, and the result put in the original's place with the
-// original kept beside it.
+// fresh file, its values and entries checked, and the result put in the original's place
+// with the original kept aside.
 #include "jet/repair.h"
 
+#include "jet/atomic_file.h"
 #include "jet/database.h"
 #include "jet/error.h"
 #include "jet/password.h"
 #include "jet/presence_lock.h"
+#include "jet/repair_entries.h"
+#include "jet/repair_files.h"
 #include "jet/repair_salvage.h"
+#include "jet/repair_summary.h"
+#include "jet/repair_values.h"
 #include "jet/sqlite_error.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace jet {
@@ -25,108 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files SQLite keeps beside a database; they belong to it and move with it.
-constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
+// Scratch files are the repair's own until the result is put in place.
+constexpr mode_t kPrivateMode = 0600;
 
 std::string nameOf(const std::string& path) {
     return fs::path(path).filename().string();
-}
-
-std::string folderOf(const std::string& path) {
-    const fs::path folder = fs::path(path).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
-bool existsWithCompanions(const std::string& path) {
-    if (fs::exists(path)) return true;
-    for (const char* suffix : kCompanions)
-        if (fs::exists(path + suffix)) return true;
-    return false;
-}
-
-// A file of the repair's own beside the database, removed with its companions when done
-// unless it was put in the database's place.
-class ScratchFile {
-public:
-    ScratchFile(const std::string& database, const char* role);
-    ~ScratchFile();
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    std::string m_path;
-    bool m_kept = false;
-};
-
-ScratchFile::ScratchFile(const std::string& database, const char* role) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(database);
-    const std::string name = "." + target.stem().string() + "-" + role + "-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                             target.extension().string();
-    m_path = (target.parent_path() / name).string();
-}
-
-ScratchFile::~ScratchFile() {
-    for (const char* suffix : kCompanions)
-        ::unlink((m_path + suffix).c_str());
-    if (!m_kept) ::unlink(m_path.c_str());
-}
-
-void syncPath(const std::string& path, int flags, bool mayBeUnsupported) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) raise(kErrDiskIo, path);
-    const bool synced = ::fsync(fd) == 0 || (mayBeUnsupported && errno == EINVAL);
-    ::close(fd);
-    if (!synced) raise(kErrDiskIo, path);
-}
-
-// Copies the database with its journal or WAL, so that opening the copy recovers what
-// opening the original would.
-void copyWithCompanions(const std::string& from, const std::string& to) {
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    for (const char* suffix : {"-wal", "-journal"})
-        if (!error && fs::exists(from + suffix))
-            fs::copy_file(from + suffix, to + suffix, fs::copy_options::overwrite_existing, error);
-    if (error) raise(kErrDiskIo, from);
-}
-
-void moveWithCompanions(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) raise(kErrDiskIo, from);
-    for (const char* suffix : kCompanions)
-        if (fs::exists(from + suffix) &&
-            std::rename((from + suffix).c_str(), (to + suffix).c_str()) != 0)
-            raise(kErrDiskIo, from + suffix);
-}
-
-// "Cuentas.mdb" -> "Cuentas.bak.mdb", or ".bak2.mdb" ... when that one is taken.
-std::string freeBackupName(const std::string& path) {
-    const fs::path p(path);
-    for (int n = 1;; ++n) {
-        const std::string suffix = ".bak" + (n > 1 ? std::to_string(n) : std::string());
-        const std::string candidate =
-            (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
-        if (!existsWithCompanions(candidate)) return candidate;
-    }
-}
-
-// Renames the original aside and the result into its place; returns where the original went.
-std::string putInPlace(const std::string& path, ScratchFile& result) {
-    const std::string kept = freeBackupName(path);
-    syncPath(result.path(), O_RDONLY, false);
-    moveWithCompanions(path, kept);
-    if (std::rename(result.path().c_str(), path.c_str()) != 0) {
-        moveWithCompanions(kept, path);
-        raise(kErrDiskIo, path);
-    }
-    result.keep();
-    // The renames must reach the disk too; some file systems cannot sync a folder.
-    syncPath(folderOf(path), O_RDONLY | O_DIRECTORY, true);
-    return kept;
 }
 
 std::unique_ptr<PresenceLock> keepOthersOut(const std::string& path) {
@@ -198,121 +106,88 @@ void rewriteClean(const std::string& source, const std::string& destination) {
 
 SalvageResult salvageInto(const std::string& damaged, const std::string& destination,
                           const std::string& password, const RepairOptions& options) {
+    // The layer makes its fresh files itself; the name stays the repair's own meanwhile.
+    ::unlink(destination.c_str());
     auto fresh = Database::open(destination, {.password = password, .create = true});
     return salvageDatabase(damaged, *fresh, options.schema);
 }
 
-struct EntryCheck {
-    std::vector<std::int64_t> lost;
-    std::vector<std::int64_t> unbalanced;
-};
-
-// The numbers a query returns; nothing when it does not prepare (no entry tables).
-std::vector<std::int64_t> numbersOf(sqlite3* db, const char* sql) {
-    std::vector<std::int64_t> numbers;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            numbers.push_back(sqlite3_column_int64(statement, 0));
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(statement);
-            raiseSqlite(db, rc);
-        }
-    }
-    sqlite3_finalize(statement);
-    return numbers;
+void addAll(std::vector<std::int64_t>& to, const std::set<std::int64_t>& numbers) {
+    to.insert(to.end(), numbers.begin(), numbers.end());
 }
 
-bool hasTable(sqlite3* db, const char* name) {
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = std::string("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND "
-                                        "name = '") +
-                            name + "' COLLATE NOCASE";
-    bool found = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-                 sqlite3_step(statement) == SQLITE_ROW;
-    sqlite3_finalize(statement);
-    return found;
+// Entries whose rows had values cleared, and not already broken otherwise.
+std::set<std::int64_t> spoiledEntries(sqlite3* db, const ValueCleaning& cleaning,
+                                      const EntryFindings& found) {
+    std::set<std::int64_t> spoiled;
+    for (const auto& [table, rowids] : cleaning.clearedRows)
+        for (std::int64_t n : entriesOfRows(db, table, rowids))
+            spoiled.insert(n);
+    for (const auto* list : {&found.lost, &found.unbalanced})
+        for (std::int64_t n : *list)
+            spoiled.erase(n);
+    return spoiled;
 }
 
-// Amounts are integers of ten-thousandths; total() sums them as doubles, exact far beyond any
-// ledger, and never fails on a value the damage made huge. When one of the two tables could
-// not be salvaged at all, every entry of the other is lost.
-EntryCheck checkEntries(sqlite3* db) {
-    const bool headers = hasTable(db, "Asientos");
-    const bool lines = hasTable(db, "Asientos_Items");
-    if (headers && !lines) return {numbersOf(db, "SELECT Asiento FROM Asientos ORDER BY 1"), {}};
-    if (lines && !headers)
-        return {numbersOf(db, "SELECT DISTINCT Asiento FROM Asientos_Items WHERE Asiento IS "
-                              "NOT NULL ORDER BY 1"),
-                {}};
-    if (!headers) return {};
-    return {numbersOf(db, "SELECT Asiento FROM Asientos AS a WHERE NOT EXISTS (SELECT 1 FROM "
-                          "Asientos_Items AS i WHERE i.Asiento = a.Asiento) "
-                          "UNION SELECT Asiento FROM Asientos_Items AS i WHERE Asiento IS NOT "
-                          "NULL AND NOT EXISTS (SELECT 1 FROM Asientos AS a WHERE a.Asiento = "
-                          "i.Asiento) ORDER BY 1"),
-            numbersOf(db, "SELECT Asiento FROM Asientos_Items AS i WHERE EXISTS (SELECT 1 FROM "
-                          "Asientos AS a WHERE a.Asiento = i.Asiento) GROUP BY Asiento HAVING "
-                          "total(Debe) <> total(Haber) ORDER BY 1")};
-}
-
-// Makes the result one self-contained file, proves it sound and checks its entries.
-EntryCheck finishResult(const std::string& path) {
+// Values, then entries: what cannot be kept whole leaves the journal.
+void checkValuesAndEntries(const std::string& path, bool damaged, RepairReport& report) {
     RawConnection db = openRawDatabase(path, false);
     execRaw(db.get(), "PRAGMA journal_mode = DELETE");
+    const ValueCleaning cleaning = cleanValues(db.get());
     if (!isSound(path)) raise(kErrNotDatabase, path);
-    return checkEntries(db.get());
+    report.valuesCleared = cleaning.valuesCleared;
+    report.rowsDropped = cleaning.rowsDropped;
+    const EntryFindings found = findBrokenEntries(db.get(), damaged);
+    const std::set<std::int64_t> spoiled = spoiledEntries(db.get(), cleaning, found);
+    const std::set<std::int64_t> lost(found.lost.begin(), found.lost.end());
+    const std::set<std::int64_t> unbalanced(found.unbalanced.begin(), found.unbalanced.end());
+    if (!lost.empty() || found.linesWithoutNumber > 0)
+        setEntriesAside(db.get(), lost, "asiento perdido por el daño", true);
+    if (!unbalanced.empty()) setEntriesAside(db.get(), unbalanced, "el Debe difiere del Haber");
+    if (!spoiled.empty()) setEntriesAside(db.get(), spoiled, "datos dañados");
+    keepCounterAhead(db.get());
+    report.entriesLost = found.lost;
+    report.entriesUnbalanced = found.unbalanced;
+    addAll(report.entriesIncomplete, spoiled);
+    report.linesWithoutNumber = found.linesWithoutNumber;
+    report.entriesVanished = found.vanished;
 }
 
-std::string listOf(const std::vector<std::int64_t>& numbers) {
-    constexpr std::size_t kShown = 40;
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size() && i < kShown; ++i)
-        text += (i ? ", " : "") + std::to_string(numbers[i]);
-    if (numbers.size() > kShown) text += " y " + std::to_string(numbers.size() - kShown) + " más";
-    return text;
+std::vector<BookFinding> runBookCheck(const std::string& path, const std::string& password,
+                                      const BookCheck& check) {
+    auto exercise = Database::open(path, {.password = password});
+    return check(*exercise);
 }
 
-std::string listOf(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text;
+// The book check on the result: entries it names leave the journal too, then it runs again
+// for what is left to say.
+void checkBook(const std::string& path, const std::string& password, const RepairOptions& options,
+               RepairReport& report) {
+    if (!options.bookCheck) return;
+    std::set<std::int64_t> named;
+    for (const BookFinding& finding : runBookCheck(path, password, options.bookCheck))
+        if (finding.entry > 0) named.insert(finding.entry);
+    if (!named.empty()) {
+        RawConnection db = openRawDatabase(path, false);
+        setEntriesAside(db.get(), named, "la revisión del libro lo rechazó");
+        addAll(report.entriesIncomplete, named);
+        std::sort(report.entriesIncomplete.begin(), report.entriesIncomplete.end());
+    }
+    report.bookFindings = runBookCheck(path, password, options.bookCheck);
+    report.bookChecked = true;
+    // The check's connection put the file in its own journal mode; the result stays whole.
+    RawConnection db = openRawDatabase(path, false);
+    execRaw(db.get(), "PRAGMA journal_mode = DELETE");
 }
 
-std::string describeSalvage(const SalvageResult& salvage) {
-    std::string text = "La base de datos estaba dañada: se recuperaron " +
-                       std::to_string(salvage.rows) + " filas legibles en un archivo nuevo.\n";
-    if (!salvage.partialTables.empty())
-        text += "Tablas con partes ilegibles: " + listOf(salvage.partialTables) + ".\n";
-    if (!salvage.unreadableTables.empty())
-        text += "Tablas que no se pudieron leer: " + listOf(salvage.unreadableTables) + ".\n";
-    if (salvage.rowsRefused > 0)
-        text += "Filas repetidas o inválidas descartadas: " + std::to_string(salvage.rowsRefused) +
-                ".\n";
-    return text;
+void step(const RepairOptions& options, std::string_view name) {
+    if (options.afterStep) options.afterStep(name);
 }
 
-std::string summarize(const RepairReport& report, const std::optional<SalvageResult>& salvage) {
-    const bool entriesOk = report.entriesLost.empty() && report.entriesUnbalanced.empty();
-    std::string text;
-    if (salvage)
-        text = describeSalvage(*salvage);
-    else if (entriesOk)
-        text = "La base de datos no tenía daños; se reescribió limpia.\n";
-    else
-        text = "El archivo no tenía daños y se reescribió limpio, pero hay asientos incompletos "
-               "o que no balancean.\n";
-    if (!report.entriesLost.empty())
-        text += "Asientos perdidos (encabezado sin renglones o renglones sin encabezado): " +
-                listOf(report.entriesLost) + ".\n";
-    if (!report.entriesUnbalanced.empty())
-        text += "Asientos que no balancean (el Debe difiere del Haber): " +
-                listOf(report.entriesUnbalanced) + ".\n";
-    if (salvage && entriesOk)
-        text += "Todos los asientos recuperados están completos y balanceados.\n";
-    return text + "El original se conservó como " + nameOf(report.keptOriginalPath) + ".";
+struct stat statusOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) raiseFileError(errno, path);
+    return info;
 }
 
 } // namespace
@@ -320,27 +195,42 @@ std::string summarize(const RepairReport& report, const std::optional<SalvageRes
 RepairReport repairDatabase(const std::string& path, const std::string& password,
                             const RepairOptions& options) {
     if (!fs::exists(path)) raise(kErrCannotOpen, path);
+    requireRegularTarget(path);
     const auto lock = keepOthersOut(path);
-    ScratchFile work(path, "revision");
+    const struct stat original = statusOf(path);
+
+    AtomicFile work(path);
+    work.setMode(kPrivateMode);
+    work.handOver();
     copyWithCompanions(path, work.path());
+    step(options, "copiada");
     const bool sound = isSound(work.path());
     checkRepairPassword(work.path(), password, path, sound);
 
-    ScratchFile result(path, "reparada");
+    AtomicFile result(path);
+    result.setMode(kPrivateMode);
+    result.handOver();
     std::optional<SalvageResult> salvage;
     if (sound)
         rewriteClean(work.path(), result.path());
     else
         salvage = salvageInto(work.path(), result.path(), password, options);
-    const EntryCheck entries = finishResult(result.path());
-
     RepairReport report;
-    report.damaged = salvage || !entries.lost.empty() || !entries.unbalanced.empty();
-    report.entriesLost = entries.lost;
-    report.entriesUnbalanced = entries.unbalanced;
-    report.keptOriginalPath = putInPlace(path, result);
+    checkValuesAndEntries(result.path(), !sound, report);
+    checkBook(result.path(), password, options, report);
+    report.damaged = salvage || report.valuesCleared > 0 || report.rowsDropped > 0 ||
+                     !report.entriesLost.empty() || !report.entriesUnbalanced.empty() ||
+                     !report.entriesIncomplete.empty() || report.linesWithoutNumber > 0;
+    result.setMode(original.st_mode);
+    result.setOwner(original.st_uid, original.st_gid);
+    step(options, "escrita");
+
+    report.keptOriginalPath = keepOriginal(path);
+    step(options, "conservada");
+    result.commit();
+    step(options, "reemplazada");
     report.repairedPath = path;
-    report.summary = summarize(report, salvage);
+    report.summary = summarizeRepair(report, salvage);
     return report;
 }
 

@@ -344,13 +344,17 @@ void Salvage::reportUndefinedTables() {
             m_result.unreadableTables.push_back(row.name);
 }
 
+// A text the damage made too long is copied and then cleared by the value check, rather than
+// costing its whole row here.
 void Salvage::copyRows() {
     execRaw(m_db, "PRAGMA foreign_keys = OFF"); // lines whose header was lost are kept
+    execRaw(m_db, "PRAGMA ignore_check_constraints = ON");
     execRaw(m_db, "BEGIN IMMEDIATE");
     for (const auto& [folded, table] : tablesOf(m_db))
         copyTable(table.name);
     copySequences();
     execRaw(m_db, "COMMIT");
+    execRaw(m_db, "PRAGMA ignore_check_constraints = OFF");
     execRaw(m_db, "PRAGMA foreign_keys = ON");
 }
 

@@ -1,21 +1,16 @@
 // Snapshots through SQLite's online backup: temporary file, integrity check, sync, rename.
 #include "jet/snapshot.h"
 
+#include "jet/atomic_file.h"
 #include "jet/error.h"
 #include "jet/functions.h"
 #include "jet/sqlite_error.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace jet {
 
@@ -26,72 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPagesPerStep = 256;
 constexpr auto kBusyLimit = std::chrono::seconds(5); // the retry rule's silent seconds
 constexpr auto kBusyPause = std::chrono::milliseconds(10);
-
-// The copy's own file until it is renamed into place; removed with SQLite's companion files
-// on any failure.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& destination);
-    ~TemporaryFile();
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-    void renameTo(const std::string& destination);
-
-private:
-    std::string m_path;
-    bool m_renamed = false;
-};
-
-std::string folderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
-// Creates `path` empty with the permissions of any new file (0666 less the umask).
-bool createExclusively(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-TemporaryFile::TemporaryFile(const std::string& destination) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path target(destination);
-    const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        m_path = stem + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        if (createExclusively(m_path)) return;
-        if (errno != EEXIST) break;
-    }
-    const int error = errno;
-    m_renamed = true; // nothing of ours to remove
-    raise(error == ENOENT ? kErrCannotOpen : kErrDiskIo, destination);
-}
-
-TemporaryFile::~TemporaryFile() {
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        ::unlink((m_path + suffix).c_str());
-    if (!m_renamed) ::unlink(m_path.c_str());
-}
-
-void syncPath(const std::string& path, int flags, bool mayBeUnsupported) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) raise(kErrDiskIo, path);
-    const bool synced = ::fsync(fd) == 0 || (mayBeUnsupported && errno == EINVAL);
-    ::close(fd);
-    if (!synced) raise(kErrDiskIo, path);
-}
-
-void TemporaryFile::renameTo(const std::string& destination) {
-    syncPath(m_path, O_RDONLY, false);
-    if (std::rename(m_path.c_str(), destination.c_str()) != 0) raise(kErrDiskIo, destination);
-    m_renamed = true;
-    // The rename itself must reach the disk too; some file systems cannot sync a folder.
-    syncPath(folderOf(destination), O_RDONLY | O_DIRECTORY, true);
-}
 
 struct ConnectionCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -231,7 +160,8 @@ void closeCopy(Connection copy, const std::string& path) {
 } // namespace
 
 void snapshotDatabase(sqlite3* source, const std::string& destinationPath) {
-    TemporaryFile temporary(destinationPath);
+    AtomicFile temporary(destinationPath);
+    temporary.handOver(); // SQLite writes it by its name
     Connection copy = openCopy(temporary.path());
     {
         ReadTransaction consistentView(source);
@@ -240,7 +170,7 @@ void snapshotDatabase(sqlite3* source, const std::string& destinationPath) {
     useRollbackJournal(copy.get());
     checkIntegrity(copy.get(), destinationPath);
     closeCopy(std::move(copy), temporary.path());
-    temporary.renameTo(destinationPath);
+    temporary.commit();
 }
 
 } // namespace jet

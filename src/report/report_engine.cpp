@@ -4,6 +4,7 @@
 
 #include "core/common/values.h"
 #include "report/band_table.h"
+#include "report/export/atomic_output.h"
 #include "report/export/biff8_writer.h"
 #include "report/export/rtf_writer.h"
 #include "report/page_painter.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -159,33 +159,32 @@ bool Report::print(QPrinter& printer, QString* error) {
 }
 
 bool Report::writePdf(const QString& path, QString* error) {
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Zorv Contable"));
-    writer.setTitle(m_template.title);
-    writer.setPageLayout(pageLayoutOf(m_template));
-    PaintingSink sink(writer, m_template.fontFamily);
-    if (!runLayout(sink, false, error)) return false;
-    if (sink.finish()) return true;
-    if (error) *error = QStringLiteral("No se pudo escribir el archivo %1.").arg(path);
-    return false;
+    AtomicOutput file;
+    if (!file.open(path, error)) return false;
+    {
+        QPdfWriter writer(&file.device());
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Zorv Contable"));
+        writer.setTitle(m_template.title);
+        writer.setPageLayout(pageLayoutOf(m_template));
+        PaintingSink sink(writer, m_template.fontFamily);
+        if (!runLayout(sink, false, error)) return false;
+        if (!sink.finish()) {
+            if (error) *error = QStringLiteral("No se pudo escribir el archivo %1.").arg(path);
+            return false;
+        }
+    }
+    return file.commit(error);
 }
 
 bool Report::writeTabText(const QString& path, QString* error, const QString& delimiter) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error =
-                QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    AtomicOutput file;
+    if (!file.open(path, error)) return false;
     {
-        TabTextSink sink(m_template, file, delimiter);
+        TabTextSink sink(m_template, file.device(), delimiter);
         if (!runLayout(sink, true, error)) return false;
     }
-    if (file.commit()) return true;
-    if (error) *error = QStringLiteral("No se pudo escribir el archivo %1.").arg(path);
-    return false;
+    return file.commit(error);
 }
 
 namespace {

@@ -44,8 +44,8 @@ TEST_F(RepairCli, ASoundFileIsRewrittenAndTheSummaryPrinted) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("no tenía daños"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Ejercicio.bak.mdb"), std::string::npos) << run.out;
-    EXPECT_TRUE(std::filesystem::exists(m_dir.file("Ejercicio.bak.mdb")));
+    EXPECT_NE(run.out.find(m_dir.file("Reparaciones/Ejercicio-20")), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(m_dir.file("Reparaciones")));
     auto db = openExercise(m_db);
     EXPECT_EQ(inspectEntries(*db).entries, 3);
 }
@@ -94,7 +94,7 @@ TEST_P(RepairCliRefusal, ExitsWithTwoAndLeavesTheFileAlone) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(GetParam().errorStart, 0), 0u) << run.err;
     EXPECT_EQ(zorv::test::readFile(m_db), before);
-    EXPECT_FALSE(std::filesystem::exists(m_dir.file("Ejercicio.bak.mdb")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("Reparaciones")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, RepairCliRefusal, testing::ValuesIn(kRefusals),

@@ -72,11 +72,15 @@ TEST_F(ManagerTest, EmptyFolderListsNothingAndIsMade) {
 
 TEST_F(ManagerTest, ListsMdbFilesInAnyCaseWithoutTheirExtension) {
     QDir().mkpath(folder());
-    for (const QString& name : {u"Empresa.mdb"_s, u"VIEJA.MDB"_s, u"Mixta.Mdb"_s, u".Oculta.mdb"_s,
-                                u"notas.txt"_s, u"Copia.mdb.bak"_s, u"Empresa.ldb"_s})
+    for (const QString& name :
+         {u"Empresa.mdb"_s, u"VIEJA.MDB"_s, u"Mixta.Mdb"_s, u".Oculta.mdb"_s, u"notas.txt"_s,
+          u"Copia.mdb.bak"_s, u"Empresa.ldb"_s, u"Empresa.bak.mdb"_s, u"Empresa.BAK2.mdb"_s,
+          u"banco.mdb"_s, u".Empresa.mdb.tmp-1-0"_s})
         QFile(folder() + u'/' + name).open(QIODevice::WriteOnly);
     QDir().mkpath(folder() + u"/Carpeta.mdb"_s);
-    EXPECT_EQ(sortedList(), (QStringList{u".Oculta"_s, u"Empresa"_s, u"Mixta"_s, u"VIEJA"_s}));
+    // Sorted without regard to case, whatever order the directory keeps them in; hidden
+    // temporary files and backup copies are no exercises.
+    EXPECT_EQ(manager().list(), (QStringList{u"banco"_s, u"Empresa"_s, u"Mixta"_s, u"VIEJA"_s}));
     EXPECT_EQ(manager().databasePath(u"VIEJA"_s), folder() + u"/VIEJA.MDB"_s);
 }
 
@@ -327,10 +331,13 @@ TEST_F(ManagerTest, RepairRewritesTheExerciseAndKeepsTheOriginal) {
     makeExercise(u"Empresa"_s);
     m_ui.queueAnswer(Answer::Yes);
     EXPECT_EQ(manager().repair(u"Empresa"_s), ManagerOutcome::Done);
-    EXPECT_EQ(messages().back().text, u"Base de datos reparada"_s);
+    const QString note = messages().back().text;
+    EXPECT_TRUE(note.startsWith(u"Base de datos reparada\nLa base de datos no tenía daños"_s))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(folder() + u"/Reparaciones/Empresa-"_s)) << note.toStdString();
     EXPECT_EQ(column(file(u"Empresa"_s), "SELECT Sum(Debe) FROM Asientos_Items"),
               std::vector<std::string>{"350"});
-    EXPECT_EQ(sortedList(), (QStringList{u"Empresa"_s, u"Empresa.bak"_s}));
+    EXPECT_EQ(manager().list(), QStringList{u"Empresa"_s}) << "the kept original is no exercise";
 }
 
 TEST_F(ManagerTest, NamesOutsideTheExerciseFolderAreNoExercises) {

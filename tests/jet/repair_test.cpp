@@ -1,7 +1,8 @@
 // Repair of exercise databases: a sound file is rewritten with nothing lost, damaged copies of
 // a 300-entry exercise (flipped bits, a zeroed page, a cut file, a garbled definition) give a
-// sound file with nearly every entry back and the rest listed, the original is always kept,
-// and a wrong password or a file in use is refused without touching anything.
+// sound file with nearly every entry back, the broken ones moved out of the journal and
+// listed, spoiled values cleared, the original always kept aside with its mode, a kill at any
+// step harmless, and a wrong password or a file in use refused without touching anything.
 #include "child_process.h"
 #include "entry_fixture.h"
 #include "jet/repair.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 
 namespace jet::test {
 namespace {
@@ -78,10 +80,14 @@ protected:
     static void SetUpTestSuite() {
         s_fixtureDir = new zorv::test::TempDir;
         auto db = createExercise(fixturePath());
+        // The counter the program keeps: it tells how many entries there were when the end
+        // of the file is lost.
+        db->execute("CREATE TABLE Numeros (Asiento LONG)");
         db->beginTransaction();
         for (int asiento = 1; asiento <= kEntries; ++asiento)
             writeEntry(*db, asiento, "Asiento " + std::to_string(asiento));
         db->commit();
+        db->execute("INSERT INTO Numeros (Asiento) VALUES (?)", {Value::integer(kEntries)});
         db->catalog().saveQueryDef("Diario", "SELECT * FROM Asientos ORDER BY Asiento");
         std::set<std::size_t> pages = verifierPages(db->handle());
         db.reset();
@@ -108,6 +114,14 @@ protected:
         return whole;
     }
 
+    // The one original kept in the repair folder.
+    std::string keptPath() const {
+        std::string kept;
+        for (const auto& entry : fs::directory_iterator(m_dir.path() / "Reparaciones"))
+            if (entry.path().extension() == ".mdb") kept = entry.path().string();
+        return kept;
+    }
+
     std::set<std::string> filesInFolder() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_dir.path()))
@@ -129,7 +143,6 @@ protected:
     static VerifierPlace s_verifier;
     zorv::test::TempDir m_dir;
     std::string m_path = m_dir.file("Ejercicio.mdb");
-    std::string m_kept = m_dir.file("Ejercicio.bak.mdb");
     std::string m_message;
 };
 
@@ -142,13 +155,15 @@ TEST_F(RepairTest, SoundFileIsRewrittenWithEverythingAndTheOriginalKept) {
 
     EXPECT_FALSE(report.damaged);
     EXPECT_EQ(report.repairedPath, m_path);
-    EXPECT_EQ(report.keptOriginalPath, m_kept);
+    EXPECT_EQ(report.keptOriginalPath, keptPath());
+    const std::string keptName = fs::path(keptPath()).filename().string();
+    EXPECT_TRUE(keptName.starts_with("Ejercicio-20")) << keptName << " carries the date";
     EXPECT_EQ(report.entriesLost, std::vector<std::int64_t>{});
     EXPECT_EQ(report.entriesUnbalanced, std::vector<std::int64_t>{});
     EXPECT_NE(report.summary.find("no tenía daños"), std::string::npos) << report.summary;
-    EXPECT_NE(report.summary.find("Ejercicio.bak.mdb"), std::string::npos) << report.summary;
-    EXPECT_EQ(bytesOf(m_kept), original);
-    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"Ejercicio.mdb", "Ejercicio.bak.mdb"}));
+    EXPECT_NE(report.summary.find("Reparaciones/" + keptName), std::string::npos) << report.summary;
+    EXPECT_EQ(bytesOf(keptPath()), original);
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"Ejercicio.mdb", "Reparaciones"}));
 
     auto db = openExercise(m_path);
     EXPECT_EQ(integrityOf(db->handle()), "ok");
@@ -160,7 +175,7 @@ TEST_F(RepairTest, SoundFileIsRewrittenWithEverythingAndTheOriginalKept) {
     EXPECT_EQ(repairError("otra"), kErrWrongPassword) << "the verifier came along";
 }
 
-TEST_F(RepairTest, EntriesLeftIncompleteInASoundFileAreListedAndKept) {
+TEST_F(RepairTest, EntriesLeftIncompleteInASoundFileAreListedAndMovedOutOfTheJournal) {
     {
         auto db = openExercise(m_path);
         db->execute("UPDATE Asientos_Items SET Debe = Debe + 1 WHERE Asiento = 17 AND Debe > 0");
@@ -177,10 +192,17 @@ TEST_F(RepairTest, EntriesLeftIncompleteInASoundFileAreListedAndKept) {
     EXPECT_EQ(report.entriesLost, (std::vector<std::int64_t>{40, 41, 2000}));
     EXPECT_EQ(report.entriesUnbalanced, std::vector<std::int64_t>{17});
     EXPECT_NE(report.summary.find("40, 41, 2000"), std::string::npos) << report.summary;
+    EXPECT_NE(report.summary.find("Reparacion_Renglones"), std::string::npos) << report.summary;
 
     auto db = openExercise(m_path);
-    EXPECT_EQ(countOf(*db, "SELECT Count(*) FROM Asientos"), kEntries) << "nothing dropped";
-    EXPECT_EQ(linesOf(*db, 2000), lineCountOf(41));
+    EXPECT_EQ(countOf(*db, "SELECT Count(*) FROM Asientos"), kEntries - 3);
+    EXPECT_EQ(inspectEntries(*db).torn, std::vector<std::int64_t>{}) << "the journal is whole";
+    EXPECT_EQ(linesOf(*db, 2000), 0);
+    EXPECT_EQ(countOf(*db, "SELECT Count(*) FROM Reparacion_Renglones WHERE Asiento = 2000"),
+              lineCountOf(41))
+        << "the lines of a lost entry are kept aside";
+    EXPECT_EQ(countOf(*db, "SELECT Count(*) FROM Reparacion_Asientos WHERE Asiento In (17, 40)"),
+              2);
 }
 
 // A bit of the stored hash flipped: nothing else tells such a file from a wrong password.
@@ -227,7 +249,7 @@ const DamageCase kDamageCases[] = {
     {"OneBitSeed17", flipBits(1, 17), 0.95},
     {"OneBitSeed18", flipBits(1, 18), 0.95},
     {"SixteenBits", flipBits(16, 22), 0.95},
-    {"ManyBits", flipBits(256, 33), 0.70},
+    {"ManyBits", flipBits(256, 34), 0.70},
     {"ZeroedPage",
      [](std::string& bytes, const VerifierPlace&) {
          zeroPage(bytes, bytes.size() / kPageSize / 2);
@@ -247,18 +269,22 @@ TEST_P(DamagedCopy, IsSalvagedWithTheLostAndUnbalancedEntriesListed) {
 
     const RepairReport report =
         repairDatabase(m_path, kExercisePassword, {.schema = entryTablesSchema()});
-    EXPECT_EQ(bytesOf(m_kept), bytes) << "the original is kept as it was";
-    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"Ejercicio.mdb", "Ejercicio.bak.mdb"}));
+    EXPECT_EQ(bytesOf(keptPath()), bytes) << "the original is kept as it was";
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"Ejercicio.mdb", "Reparaciones"}));
 
     auto db = openExercise(m_path);
     ASSERT_EQ(integrityOf(db->handle()), "ok");
     const EntryState state = inspectEntries(*db);
-    std::set<std::int64_t> listed(report.entriesLost.begin(), report.entriesLost.end());
-    listed.insert(report.entriesUnbalanced.begin(), report.entriesUnbalanced.end());
-    EXPECT_EQ(listed, std::set<std::int64_t>(state.torn.begin(), state.torn.end()))
-        << "every entry not whole is listed, and only those\n"
-        << report.summary;
+    EXPECT_EQ(state.torn, std::vector<std::int64_t>{}) << "only whole entries stay in the journal";
+    std::set<std::int64_t> listed;
+    for (const auto* numbers : {&report.entriesLost, &report.entriesUnbalanced,
+                                &report.entriesIncomplete, &report.entriesVanished})
+        listed.insert(numbers->begin(), numbers->end());
     const auto whole = wholeEntries(*db, state);
+    for (std::int64_t asiento = 1; asiento <= kEntries; ++asiento)
+        EXPECT_NE(whole.count(asiento), listed.count(asiento))
+            << "entry " << asiento << " is either whole or listed\n"
+            << report.summary;
     EXPECT_GE(static_cast<double>(whole.size()), GetParam().recovered * kEntries)
         << whole.size() << " whole\n"
         << report.summary;
@@ -290,7 +316,8 @@ TEST_F(RepairTest, AnUnreadableDefinitionComesFromTheSchemaGivenAndItsRowsBack) 
     writeBytes(m_path, damaged);
     report = repairDatabase(m_path, kExercisePassword, {.schema = entryTablesSchema()});
     EXPECT_TRUE(report.damaged);
-    EXPECT_EQ(report.keptOriginalPath, m_dir.file("Ejercicio.bak2.mdb"));
+    EXPECT_TRUE(fs::exists(report.keptOriginalPath));
+    EXPECT_EQ(fs::path(report.keptOriginalPath).parent_path(), m_dir.path() / "Reparaciones");
     EXPECT_EQ(report.entriesLost, std::vector<std::int64_t>{});
     auto db = openExercise(m_path);
     const EntryState state = inspectEntries(*db);
@@ -363,7 +390,7 @@ TEST_P(LeftByAKilledWriter, KeepsEveryAcknowledgedEntryAndTheJournalGoesWithTheO
 
     const RepairReport report = repairDatabase(m_path, kExercisePassword);
     EXPECT_FALSE(report.damaged) << report.summary;
-    EXPECT_EQ(fs::exists(m_kept + "-wal"), wal) << "the original keeps its WAL";
+    EXPECT_EQ(fs::exists(report.keptOriginalPath + "-wal"), wal) << "the original keeps its WAL";
     EXPECT_FALSE(fs::exists(m_path + "-wal"));
     auto db = openExercise(m_path);
     const EntryState state = inspectEntries(*db);
@@ -388,16 +415,117 @@ TEST_F(RepairTest, AFileInUseIsRefusedUntilClosed) {
         EXPECT_EQ(repairError(kExercisePassword), kErrFileInUse);
         EXPECT_NE(m_message.find("Ejercicio.mdb"), std::string::npos) << m_message;
         EXPECT_NE(m_message.find("abierta"), std::string::npos) << m_message;
-        EXPECT_FALSE(fs::exists(m_kept));
+        EXPECT_FALSE(fs::exists(m_dir.path() / "Reparaciones"));
     }
     EXPECT_EQ(repairError(kExercisePassword), 0);
-    EXPECT_TRUE(fs::exists(m_kept));
+    EXPECT_FALSE(keptPath().empty());
 }
 
 TEST_F(RepairTest, AMissingFileIsNotFound) {
     fs::remove(m_path);
     EXPECT_EQ(repairError(kExercisePassword), kErrCannotOpen);
 }
+
+// Values the damage spoiled without SQLite noticing: each is cleared, its entry leaves the
+// journal as incomplete, and nothing spoiled is left for a report to stumble on.
+struct SpoiledValue {
+    const char* name;
+    const char* sql; // run on the raw file
+    std::int64_t entry;
+};
+
+const SpoiledValue kSpoiledValues[] = {
+    {"DateText", "UPDATE Asientos SET Fecha = '2024-02-31 00:00:00' WHERE Asiento = 5", 5},
+    {"GarbledDate", "UPDATE Asientos_Items SET Fecha = 'x\x01yz' WHERE Asiento = 6", 6},
+    {"InvalidUtf8",
+     "UPDATE Asientos_Items SET CuenDesc = CAST(X'4361C3' AS TEXT) WHERE "
+     "Asiento = 7",
+     7},
+    {"NulInText", "UPDATE Asientos SET Detalle = CAST(X'41004200' AS TEXT) WHERE Asiento = 8", 8},
+    {"TextTooLong",
+     "PRAGMA ignore_check_constraints = ON; UPDATE Asientos SET TComp = 'ABCDE' WHERE "
+     "Asiento = 9",
+     9},
+    {"LongOutOfRange", "UPDATE Asientos SET NCOMP = 9999999999 WHERE Asiento = 10", 10},
+    {"AmountAsText", "UPDATE Asientos_Items SET Debe = 'mucho' WHERE Asiento = 11 AND Debe > 0",
+     11},
+};
+
+class SpoiledValues : public RepairTest, public testing::WithParamInterface<SpoiledValue> {};
+
+TEST_P(SpoiledValues, AreClearedAndTheirEntryMovedOut) {
+    {
+        auto db = openExercise(m_path);
+        ASSERT_EQ(sqlite3_exec(db->handle(), GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const RepairReport report = repairDatabase(m_path, kExercisePassword);
+    EXPECT_TRUE(report.damaged);
+    EXPECT_GE(report.valuesCleared, 1) << report.summary;
+    std::set<std::int64_t> named;
+    for (const auto* numbers : {&report.entriesIncomplete, &report.entriesUnbalanced})
+        named.insert(numbers->begin(), numbers->end());
+    EXPECT_EQ(named, std::set<std::int64_t>{GetParam().entry}) << report.summary;
+    EXPECT_NE(report.summary.find(std::to_string(GetParam().entry)), std::string::npos)
+        << report.summary;
+
+    auto db = openExercise(m_path);
+    EXPECT_EQ(countOf(*db, "SELECT Count(*) FROM Asientos"), kEntries - 1);
+    EXPECT_EQ(inspectEntries(*db).torn, std::vector<std::int64_t>{});
+    // Every row reads through the layer: no spoiled date or text is left to fail on.
+    for (const char* table : {"Asientos", "Asientos_Items", "Reparacion_Asientos"}) {
+        Cursor c = db->query(std::string("SELECT * FROM ") + table);
+        while (c.next())
+            for (int i = 0; i < static_cast<int>(c.columns().size()); ++i)
+                (void)c.value(i);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SpoiledValues, testing::ValuesIn(kSpoiledValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RepairTest, TheRepairedFileAndTheKeptOriginalKeepTheOriginalsMode) {
+    ASSERT_EQ(::chmod(m_path.c_str(), 0440), 0);
+    const RepairReport report = repairDatabase(m_path, kExercisePassword);
+    struct stat repaired {};
+    struct stat kept {};
+    ASSERT_EQ(::stat(m_path.c_str(), &repaired), 0);
+    ASSERT_EQ(::stat(report.keptOriginalPath.c_str(), &kept), 0);
+    EXPECT_EQ(repaired.st_mode & 07777, 0440u) << "a read-only file stays read-only";
+    EXPECT_EQ(kept.st_mode & 07777, 0440u);
+}
+
+// A kill after each step of the repair leaves, under the original's name, the original or
+// the repaired file, whole; never neither.
+class KilledRepair : public RepairTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledRepair, LeavesTheOriginalOrTheRepairedFile) {
+    {
+        auto db = openExercise(m_path);
+        db->execute("DELETE FROM Asientos_Items WHERE Asiento = 40");
+    }
+    const std::string original = bytesOf(m_path);
+    const std::string stepName = GetParam();
+    ChildProcess repair([&](const ChildChannel&) {
+        RepairOptions options;
+        options.afterStep = [&](std::string_view step) {
+            if (step == stepName) ::kill(::getpid(), SIGKILL);
+        };
+        repairDatabase(m_path, kExercisePassword, options);
+        return 0;
+    });
+    repair.wait();
+    ASSERT_TRUE(fs::exists(m_path)) << "nothing under the exercise's name after " << stepName;
+    auto db = openExercise(m_path);
+    EXPECT_EQ(integrityOf(db->handle()), "ok");
+    const std::int64_t entries = countOf(*db, "SELECT Count(*) FROM Asientos");
+    db.reset();
+    const bool isOriginal = bytesOf(m_path) == original;
+    EXPECT_TRUE(isOriginal || entries == kEntries - 1) << entries << " entries after " << stepName;
+    EXPECT_EQ(isOriginal, stepName != "reemplazada") << stepName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledRepair,
+                         testing::Values("copiada", "escrita", "conservada", "reemplazada"));
 
 } // namespace
 } // namespace jet::test

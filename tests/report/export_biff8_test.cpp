@@ -293,8 +293,7 @@ TEST_F(Biff8WriterTest, RefusesWhatBiff8CannotHoldAndWritesNothing) {
 
     const QString badPath = QString::fromStdString(m_dir.file("no/existe/Mayor.xls"));
     EXPECT_FALSE(writeBiff8Workbook(ledgerSheet(), badPath, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("No se pudo crear el archivo ") + badPath))
-        << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("No se encuentra la carpeta de '%1'.").arg(badPath));
 }
 
 // A second reader with its own compound-file parser: the same cells, sheet by sheet.

@@ -162,8 +162,7 @@ TEST_F(RtfWriterTest, UnwritablePathGivesTheReason) {
     const QString badPath = QString::fromStdString(m_dir.file("no/existe/Mayor.doc"));
     QString error;
     EXPECT_FALSE(writeRtfDocument(Sheet{}, badPath, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("No se pudo crear el archivo ") + badPath))
-        << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("No se encuentra la carpeta de '%1'.").arg(badPath));
 }
 
 } // namespace

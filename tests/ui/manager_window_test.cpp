@@ -18,6 +18,7 @@ namespace {
 
 using test::DataDirectory;
 using Kind = ScriptedInteraction::Kind;
+using namespace Qt::StringLiterals;
 
 QStringList entries(const QListWidget& list) {
     QStringList names;
@@ -232,6 +233,37 @@ TEST_F(ManagerWindowTest, EliminarDeletesAfterTwoYes) {
     EXPECT_EQ(ui.eventsOf(Kind::Question).size(), 2u);
     EXPECT_EQ(window->list()->count(), 0);
     EXPECT_FALSE(QFile::exists(data.exerciseFile(QStringLiteral("Ejercicio2024"))));
+}
+
+TEST_F(ManagerWindowTest, TheListIsSortedWithoutCaseAndKeepsTheExerciseWorkedOn) {
+    for (const char* name : {"zeta", "Beta", "alfa", "Gama"})
+        data.addExercise(QString::fromLatin1(name));
+    auto window = openWindow();
+    QStringList shown;
+    for (int row = 0; row < window->list()->count(); ++row)
+        shown << window->list()->item(row)->text();
+    EXPECT_EQ(shown, (QStringList{u"alfa"_s, u"Beta"_s, u"Gama"_s, u"zeta"_s}));
+    EXPECT_EQ(window->list()->currentItem()->text(), u"alfa"_s);
+
+    // Repairing "Gama" lists the exercises again (the kept original is none) with "Gama"
+    // still selected.
+    window->list()->setCurrentRow(2);
+    ui.queueAnswer(Answer::Yes);
+    test::pressMnemonic(*window, Qt::Key_R);
+    ASSERT_TRUE(messages(ui).last().startsWith(u"Base de datos reparada"_s))
+        << messages(ui).join(u'|').toStdString();
+    EXPECT_EQ(window->list()->count(), 4);
+    EXPECT_EQ(window->list()->currentItem()->text(), u"Gama"_s);
+
+    test::WhenDialogOpens<ExerciseNameDialog> driver([](ExerciseNameDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("txtNombre"));
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Delta"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    test::pressMnemonic(*window, Qt::Key_M);
+    EXPECT_EQ(window->list()->item(2)->text(), u"Delta"_s);
+    EXPECT_EQ(window->list()->currentItem()->text(), u"Delta"_s) << "the renamed exercise";
 }
 
 TEST_F(ManagerWindowTest, BackUpAndRestoreAreNotOfferedYet) {

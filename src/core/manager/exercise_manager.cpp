@@ -5,15 +5,18 @@
 #include "core/db/exercise_schema.h"
 #include "core/exercise/exercise_context.h"
 #include "core/manager/database_files.h"
+#include "core/manager/exercise_repair.h"
 #include "jet/database.h"
 #include "jet/error.h"
 #include "jet/presence_lock.h"
-#include "jet/repair.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <exception>
 #include <memory>
@@ -65,6 +68,16 @@ void discard(const QString& path) {
     }
 }
 
+// "<name>.mdb" in any case; not a hidden file (the program's own temporary files are), nor
+// a backup copy an earlier version kept beside the exercise ("<name>.bak.mdb", ".bak2.mdb").
+bool isExerciseFileName(const QString& fileName) {
+    static const QRegularExpression backupCopy(QStringLiteral("\\.bak\\d*\\.mdb$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return fileName.size() > 4 && !fileName.startsWith(u'.') &&
+           fileName.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) &&
+           !backupCopy.match(fileName).hasMatch();
+}
+
 QString existsText(const QString& name) {
     return QStringLiteral("Ya existe un ejercicio con el nombre ") + name;
 }
@@ -83,12 +96,7 @@ QString missingText(const QString& name) {
 
 RepairFunction exerciseRepair(const QString& password) {
     return [password](const QString& path) {
-        jet::RepairOptions options;
-        for (std::string_view sql : exerciseSchemaStatements())
-            options.schema.emplace_back(sql);
-        const jet::RepairReport report =
-            jet::repairDatabase(native(path), password.toStdString(), options);
-        return report.damaged ? QString::fromStdString(report.summary) : QString();
+        return QString::fromStdString(repairExercise(path, password).summary);
     };
 }
 
@@ -114,12 +122,15 @@ QStringList ExerciseManager::list() const {
     QDir().mkpath(exerciseFolder());
     m_ui.setBusy(true);
     QStringList names;
-    QDirIterator files(exerciseFolder(), QDir::Files | QDir::Hidden);
+    QDirIterator files(exerciseFolder(), QDir::Files);
     while (files.hasNext()) {
         const QString fileName = files.nextFileInfo().fileName();
-        if (fileName.size() > 4 && fileName.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
-            names << fileName.chopped(4);
+        if (isExerciseFileName(fileName)) names << fileName.chopped(4);
     }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     m_ui.setBusy(false);
     return names;
 }

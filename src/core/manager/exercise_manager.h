@@ -18,12 +18,13 @@
 namespace zorv {
 
 // The repair of one database file. Returns what the user should know beyond "Base de datos
-// reparada" (the entries lost to damage), or nothing; throws jet::Error with the engine's
-// description when the file cannot be repaired.
+// reparada" (what was found, the entries moved out, the book check, where the original is
+// kept), or nothing; throws jet::Error with the engine's description when the file cannot
+// be repaired.
 using RepairFunction = std::function<QString(const QString& path)>;
 
-// jet::repairDatabase with `password` and the current exercise schema for the tables a
-// damaged file has lost. It keeps the original beside the result as "<name>.bak.mdb".
+// repairExercise (exercise_repair.h) with `password`; its summary is the note. The original
+// is kept in the folder "Reparaciones" beside the exercises, which the list does not show.
 RepairFunction exerciseRepair(const QString& password);
 
 struct ManagerOptions {
@@ -50,8 +51,9 @@ public:
     QString databasePath(const QString& name) const;
 
     // The exercises: every file of the folder whose name ends in ".mdb" in any case, without
-    // its last 4 characters, in the order the directory gives them (not sorted). Makes the
-    // folder first when it is missing. The pointer shows busy meanwhile.
+    // its last 4 characters, sorted without regard to case. Hidden files (the program's
+    // temporary ones) and backup copies ("<name>.bak.mdb", ".bak2.mdb") are no exercises.
+    // Makes the folder first when it is missing. The pointer shows busy meanwhile.
     QStringList list() const;
 
     // The name dialog's rules, in order; the first broken one's message (warning icon),

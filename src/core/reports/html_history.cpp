@@ -1,11 +1,33 @@
 // The history copy of an HTML report.
 #include "core/reports/html_history.h"
 
+#include "jet/atomic_file.h"
+#include "jet/error.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace zorv {
+
+namespace {
+
+// Copies `from` over `to` whole or not at all; the reason it could not, or nothing.
+QString copyWhole(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("No se pudo leer el informe ") + from;
+    try {
+        const QByteArray bytes = source.readAll();
+        jet::writeFileAtomically(QFile::encodeName(to).toStdString(),
+                                 std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const jet::Error& e) {
+        return QStringLiteral("No se pudo copiar el informe a ") + to + QStringLiteral(": ") +
+               QString::fromStdString(e.description());
+    }
+    return {};
+}
+
+} // namespace
 
 std::optional<QString> historyFileName(const QString& answer) {
     QString name = answer;
@@ -26,10 +48,8 @@ HistorySave saveToHistory(const QString& shownFile, const QString& historyFolder
     QString problem;
     if (!QDir().mkpath(historyFolder))
         problem = QStringLiteral("No se pudo crear la carpeta ") + historyFolder;
-    else if (QFileInfo::exists(target) && !QFile::remove(target))
-        problem = QStringLiteral("No se pudo reemplazar ") + target;
-    else if (!QFile::copy(shownFile, target))
-        problem = QStringLiteral("No se pudo copiar el informe a ") + target;
+    else
+        problem = copyWhole(shownFile, target);
     if (!problem.isEmpty()) {
         ui.message(problem, Icon::Warning, QStringLiteral("Guardar Informe"));
         return HistorySave::Failed;

@@ -4,6 +4,7 @@
 // file's stream at the end.
 #include "report/export/biff8_writer.h"
 
+#include "report/export/atomic_output.h"
 #include "report/export/biff8_records.h"
 #include "report/export/biff8_styles.h"
 #include "report/export/ole_container.h"
@@ -210,17 +211,20 @@ bool Biff8WorkbookWriter::State::writeCompoundFile(QString* error) {
     for (std::size_t p = 0; p < boundOffsets.size(); ++p)
         head.patchU32(boundOffsets[p], std::uint32_t(cellsStart + sheetStarts[p]));
     const std::int64_t total = cellsStart + cellsFile.size();
+    AtomicOutput file;
+    if (!file.open(path, error)) return false;
     CompoundFileWriter out;
     QString reason;
-    if (out.open(path, "Workbook", &reason)) {
+    if (out.open(file.temporaryPath(), "Workbook", &reason)) {
         out.write(head.bytes());
         out.copyFrom(stringsFile);
         out.write(tail.bytes());
         out.copyFrom(cellsFile);
         if (total < kMinStreamSize) out.write(QByteArray(int(kMinStreamSize - total), '\0'));
-        if (out.close(&reason)) return true;
+        if (out.close(&reason)) return file.commit(error);
     }
-    setError(error, cannotWrite(path, reason));
+    setError(error, out.systemError() != 0 ? file.describeSystemError(out.systemError())
+                                           : cannotWrite(path, reason));
     return false;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -94,6 +96,7 @@ bool CompoundFileWriter::copyFrom(QIODevice& source) {
 
 bool CompoundFileWriter::close(QString* error) {
     Handles& h = *m_handles;
+    errno = 0; // libgsf keeps the failing call's errno (g_strerror preserves it)
     bool ok = m_ok;
     if (h.stream) ok = gsf_output_close(h.stream.get()) && ok;
     if (h.ole) {
@@ -103,6 +106,7 @@ bool CompoundFileWriter::close(QString* error) {
     }
     // The compound-file writer closes its sink itself once it is done.
     if (h.file && !gsf_output_is_closed(h.file.get())) ok = gsf_output_close(h.file.get()) && ok;
+    m_errno = ok ? 0 : errno;
     if (!ok && h.file)
         setError(error,
                  outputError(h.file.get(),

@@ -28,12 +28,15 @@ public:
     // Ends the stream and the file. False with the reason in `error` (when given); the
     // file at `path` is then left as it was.
     bool close(QString* error);
+    // The system's error number behind a failed close() (ENOSPC ...), 0 when not known.
+    int systemError() const { return m_errno; }
 
 private:
     struct Handles;
     std::unique_ptr<Handles> m_handles;
     bool m_ok = false;
     QString m_reason;
+    int m_errno = 0;
 };
 
 // Writes a compound file at `path` holding one stream `streamName` with `data`,

@@ -2,7 +2,7 @@
 // when the columns are wider than a portrait page).
 #include "report/export/rtf_writer.h"
 
-#include <QSaveFile>
+#include "report/export/atomic_output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,12 +155,10 @@ private:
 } // namespace
 
 bool writeRtfDocument(const Sheet& sheet, const QString& path, QString* error) {
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(RtfBuilder(sheet).build()) >= 0 &&
-                    file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, file.errorString());
-    return ok;
+    AtomicOutput file;
+    if (!file.open(path, error)) return false;
+    file.device().write(RtfBuilder(sheet).build());
+    return file.commit(error);
 }
 
 } // namespace zorv::report

@@ -1,6 +1,8 @@
 // Painting the printed entry: twips to device units, fonts and right-aligned amounts.
 #include "ui/journal/entry_printer.h"
 
+#include "report/export/atomic_output.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -92,14 +94,19 @@ bool printEntry(const EntryPrintData& entry, Interaction& ui) {
 }
 
 bool writeEntryPdf(const EntryPrintData& entry, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
-    writer.setResolution(600);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    paintPages(painter, writer, layoutEntry(entry, pageSizeOf(writer)));
-    return painter.end();
+    report::AtomicOutput file;
+    if (!file.open(path, nullptr)) return false;
+    {
+        QPdfWriter writer(&file.device());
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+        writer.setResolution(600);
+        QPainter painter;
+        if (!painter.begin(&writer)) return false;
+        paintPages(painter, writer, layoutEntry(entry, pageSizeOf(writer)));
+        if (!painter.end()) return false;
+    }
+    return file.commit(nullptr);
 }
 
 } // namespace zorv::ui

@@ -121,12 +121,18 @@ void ExerciseManagerWindow::buildLayout() {
     resize(560, 400);
 }
 
-void ExerciseManagerWindow::refresh() {
+void ExerciseManagerWindow::refresh(const QString& keep) {
+    QString wanted = keep;
+    if (wanted.isEmpty() && m_list->currentItem()) wanted = m_list->currentItem()->text();
     m_list->clear();
     const QIcon entryIcon = icon(QStringLiteral("database"));
     for (const QString& name : m_manager.list())
         new QListWidgetItem(entryIcon, name, m_list);
-    if (m_list->count() > 0) m_list->setCurrentRow(0);
+    const auto found = m_list->findItems(wanted, Qt::MatchFixedString);
+    if (!found.isEmpty())
+        m_list->setCurrentItem(found.front());
+    else if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
 }
 
 std::optional<QString> ExerciseManagerWindow::selectedEntry() {
@@ -176,7 +182,7 @@ void ExerciseManagerWindow::addExercise() {
         setInheritanceMode(true);
     }
     const ManagerOutcome outcome = m_manager.add(name);
-    refresh();
+    refresh(name);
     // Without the new exercise there is nothing to inherit into.
     if (outcome != ManagerOutcome::Done) setInheritanceMode(false);
 }
@@ -204,14 +210,15 @@ void ExerciseManagerWindow::renameExercise() {
     if (!entry) return;
     ExerciseNameDialog dialog(ExerciseNameDialog::Purpose::Rename, *entry, m_ui, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    m_manager.rename(*entry, dialog.name());
-    refresh();
+    const bool renamed = m_manager.rename(*entry, dialog.name()) == ManagerOutcome::Done;
+    refresh(renamed ? dialog.name().trimmed() : *entry);
 }
 
 void ExerciseManagerWindow::repairExercise() {
     const auto entry = selectedEntry();
     if (!entry) return;
     m_manager.repair(*entry);
+    refresh(*entry);
 }
 
 // While inheriting, the user can only pick the source and press "Aceptar".

@@ -38,7 +38,9 @@ private:
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& icon);
     QPushButton* addPictureButton(const QString& name, const QString& icon, const QString& tooltip);
     void buildLayout();
-    void refresh();
+    // Lists the exercises again, selecting `keep` (or, without it, the exercise selected
+    // before) when it is still there, the first one otherwise.
+    void refresh(const QString& keep = {});
     // The selected entry, trimmed; nothing (after telling the user) when none is selected.
     std::optional<QString> selectedEntry();
 

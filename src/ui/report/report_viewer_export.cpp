@@ -23,19 +23,6 @@ QString defaultChooser(QWidget* parent, const QString& title, const QString& pro
     return QFileDialog::getSaveFileName(parent, title, proposal, filter);
 }
 
-// Writes the report as tab text, then puts `delimiter` where the tabs were.
-bool writeDelimited(report::Report& report, const QString& path, const QString& delimiter,
-                    QString* error) {
-    if (!report.writeTabText(path, error)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    text.replace(u'\t', delimiter);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return file.write(text.toUtf8()) >= 0;
-}
-
 } // namespace
 
 ExportKind exportKindOf(ExportEntry entry) {
@@ -84,7 +71,7 @@ bool ReportViewer::exportReport(int engineCode, const QString& exportFileName,
     }
     QString error;
     const bool written = delimiter.isEmpty() ? m_report->exportTo(*format, path, &error)
-                                             : writeDelimited(*m_report, path, delimiter, &error);
+                                             : m_report->writeTabText(path, &error, delimiter);
     if (!written) fail(kExportError, error);
     return written;
 }
