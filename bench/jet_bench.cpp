@@ -85,7 +85,7 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     try {
         return run(
-            bench::parseOptions(argc, argv, "jet_bench", ZORV_SHARED_DIR "/bench/gen_book.py"));
+            bench::parseOptions(argc, argv, "jet_bench", ZORV_BENCH_DIR "/gen_book.py"));
     } catch (const jet::Error& e) {
         std::fprintf(stderr, "jet_bench: Jet error %d: %s\n", e.number(), e.what());
         return 1;

@@ -244,7 +244,7 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     try {
         return run(bench::parseOptions(argc, argv, "recordset_bench",
-                                       ZORV_SHARED_DIR "/bench/gen_book.py"));
+                                       ZORV_BENCH_DIR "/gen_book.py"));
     } catch (const jet::Error& e) {
         std::fprintf(stderr, "recordset_bench: Jet error %d: %s\n", e.number(), e.what());
         return 1;

@@ -2,7 +2,7 @@
 #include "report/field_format.h"
 
 #include "core/common/formats.h"
-#include "jet/error.h"
+#include "core/common/values.h"
 
 namespace zorv::report {
 

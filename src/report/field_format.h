@@ -2,7 +2,7 @@
 // ("1.234,56"), dates as "dd/mm/yyyy", numbers kept beside their text for spreadsheets.
 #pragma once
 
-#include "jet/value.h"
+#include "core/common/values.h"
 #include "report/template_model.h"
 
 #include <QString>

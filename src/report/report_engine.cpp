@@ -2,8 +2,7 @@
 // of each destination.
 #include "report/report_engine.h"
 
-#include "jet/database.h"
-#include "jet/error.h"
+#include "core/common/values.h"
 #include "report/band_table.h"
 #include "report/export/atomic_output.h"
 #include "report/export/biff8_writer.h"
@@ -71,9 +70,8 @@ bool Report::open(QString* error) {
     m_template = std::move(parsed->report);
     m_warnings = parsed->warnings;
     try {
-        m_db = jet::Database::open(m_request.databasePath.toStdString(),
-                                   {.password = m_request.password});
-        m_source = std::make_unique<TableSource>(*m_db, tableNameOf(m_request, m_template));
+        m_source = std::make_unique<TableSource>(m_request.databasePath, m_request.password,
+                                                 tableNameOf(m_request, m_template));
     } catch (const jet::Error& e) {
         if (error) *error = jetMessage(e);
         return false;
@@ -89,7 +87,7 @@ bool Report::open(QString* error) {
 std::int64_t Report::recordCount() {
     if (!m_source) return 0;
     try {
-        return m_source->count(m_request.selectionFormula);
+        return m_source->count(m_request.selectionFormula, &m_warnings);
     } catch (const jet::Error&) {
         return 0;
     }

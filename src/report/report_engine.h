@@ -17,10 +17,6 @@
 
 class QPrinter;
 
-namespace jet {
-class Database;
-}
-
 namespace zorv::report {
 
 class ReportLayout;
@@ -83,7 +79,6 @@ private:
     ReportRequest m_request;
     ReportTemplate m_template;
     QStringList m_warnings;
-    std::unique_ptr<jet::Database> m_db;
     std::unique_ptr<TableSource> m_source;
     std::unique_ptr<ReportLayout> m_layout;
 };

@@ -3,7 +3,7 @@
 // the body is full or a section asks for it, and hands each placed band to a sink.
 #pragma once
 
-#include "jet/value.h"
+#include "core/common/values.h"
 #include "report/page_model.h"
 #include "report/table_source.h"
 #include "report/template_model.h"

@@ -1,28 +1,28 @@
-// The records of a work table in the order a report prints them, read one at a time from
-// the database, so a report of any length needs the memory of one record.
+// The records of a work table in the order a report prints them: the template's sort
+// fields and selection formula turned into the terms of the core's WorkTable, which reads
+// the scratch database. The engine itself issues no SQL and holds no database handle.
 #pragma once
 
-#include "jet/database.h"
+#include "core/db/work_table.h"
 #include "report/template_model.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 namespace zorv::report {
 
 class TableSource {
 public:
-    // Reads the table's fields. Throws jet::Error (3078 when there is no such table).
-    // The database must outlive the source.
-    TableSource(jet::Database& db, const QString& table);
+    // Opens the work table `table` of the database at `databasePath`. Throws jet::Error
+    // (3078 when there is no such table).
+    TableSource(const QString& databasePath, const std::string& password, const QString& table);
 
-    const QString& table() const { return m_table; }
-    const QStringList& columns() const { return m_columns; }
+    const QString& table() const { return m_table.table(); }
+    const QStringList& columns() const { return m_table.columns(); }
     // The field's place without regard to case; -1 when the table lacks it.
-    int columnIndex(const QString& name) const;
+    int columnIndex(const QString& name) const { return m_table.columnIndex(name); }
 
     // Starts a pass over the records in `order` (data-order keys and unknown fields are
     // passed over), restricted by a selection formula ("{Informe.Cuenta} = '1101'",
@@ -30,23 +30,18 @@ public:
     // the layer refuses is left out and reported in `warnings`. Throws jet::Error.
     void start(const std::vector<SortSpec>& order, const QString& selection, QStringList* warnings);
     // Moves to the next record; false after the last.
-    bool next();
-    const std::vector<jet::Value>& values() const { return m_values; }
+    bool next() { return m_table.next(); }
+    const std::vector<jet::Value>& values() const { return m_table.values(); }
 
-    // Records the selection lets through (the whole table when it is refused).
-    std::int64_t count(const QString& selection);
+    // Records the selection lets through; a refused selection is left out as in start()
+    // and reported in `warnings`. Throws jet::Error on any other failure.
+    std::int64_t count(const QString& selection, QStringList* warnings);
 
     // "{Informe.Cuenta} = 'x'" -> "[Cuenta] = 'x'".
     static QString selectionToCriteria(const QString& selection);
 
 private:
-    std::string selectSql(const std::vector<SortSpec>& order, const QString& criteria) const;
-
-    jet::Database& m_db;
-    QString m_table;
-    QStringList m_columns;
-    std::optional<jet::Cursor> m_cursor;
-    std::vector<jet::Value> m_values;
+    WorkTable m_table;
 };
 
 } // namespace zorv::report

@@ -6,6 +6,7 @@
 #include "core/common/picker_texts.h"
 #include "core/common/scripted_interaction.h"
 #include "core/db/exercise_schema.h"
+#include "core/exercise/exercise_services.h"
 #include "jet/database.h"
 #include "support/temp_dir.h"
 #include "ui/ui_fixtures.h"
@@ -65,7 +66,7 @@ protected:
     std::unique_ptr<jet::Database> db = exerciseIn(dir);
     ScriptedInteraction ui;
     PickerTexts texts;
-    Window window{*db, ui, &texts};
+    Window window{ExerciseServices(*db), ui, &texts};
 };
 
 } // namespace zorv::test

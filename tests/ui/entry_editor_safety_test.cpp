@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorTwoUsers,
 TEST_F(EditorTest, EscInTheNumberFieldClosesTheWholeSubWindow) {
     window.reset();
     QMdiArea area;
-    auto* editor =
-        new ui::EntryEditorWindow({*db, *scratch, screen, &texts, u"Empresa 2024"_s}, hooks());
+    auto* editor = new ui::EntryEditorWindow(
+        {ExerciseServices(*db, scratch.get()), screen, &texts, u"Empresa 2024"_s}, hooks());
     QPointer<QMdiSubWindow> sub = area.addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     showActive(area);

@@ -36,7 +36,9 @@ class EditorTest : public testing::Test {
 public:
     void SetUp() override {
         window = std::make_unique<ui::EntryEditorWindow>(
-            ui::EntryEditorServices{*db, *scratch, screen, &texts, u"Empresa 2024"_s}, hooks());
+            ui::EntryEditorServices{ExerciseServices(*db, scratch.get()), screen, &texts,
+                                    u"Empresa 2024"_s},
+            hooks());
         showActive(*window);
     }
 

@@ -53,7 +53,7 @@ public:
             db->execute("INSERT INTO Asientos (Asiento, Detalle, Agrupado) VALUES (?, ?, ?)",
                         {jet::Value::integer(e.number), jet::Value::text(e.detail),
                          *e.agrupado ? jet::Value::text(e.agrupado) : jet::Value::null()});
-        dialog = std::make_unique<EntrySearchDialog>(*db, screen);
+        dialog = std::make_unique<EntrySearchDialog>(ExerciseServices(*db), screen);
         showActive(*dialog);
     }
 
@@ -182,7 +182,7 @@ TEST(EntrySearchDialogEmpty, EnterOnAnEmptyListChoosesNothing) {
             EXPECT_EQ(d->grid()->rowCount(), 0);
             enterIn(d->grid());
         });
-        chosen = ui::runEntrySearch(*db, screen, nullptr, &texts);
+        chosen = ui::runEntrySearch(ExerciseServices(*db), screen, nullptr, &texts);
     }
     EXPECT_EQ(chosen, QString());
     EXPECT_EQ(texts.dialogResult, QString());
@@ -246,9 +246,10 @@ TEST(LineDescriptionLookup, OffersTheEntrysTextsOnce) {
             QTest::keyClick(d->list(), Qt::Key_Down);
             enterIn(d->list());
         });
+        // The lookup reads only the scratch database.
         chosen = ui::runLineDescriptionLookup(
-            *scratch, {u"Pago a O'Brien"_s, u"Flete"_s, QString(), u"  "_s, u"Flete"_s}, screen,
-            nullptr);
+            ExerciseServices(*scratch, scratch.get()),
+            {u"Pago a O'Brien"_s, u"Flete"_s, QString(), u"  "_s, u"Flete"_s}, screen, nullptr);
     }
     EXPECT_EQ(shown, (QStringList{u"Flete"_s, u"Pago a O'Brien"_s}));
     EXPECT_EQ(chosen, u"Pago a O'Brien"_s);

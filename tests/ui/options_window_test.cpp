@@ -44,7 +44,7 @@ protected:
 
     std::unique_ptr<OptionsWindow> open(AccountPicker pickAccount = {}) {
         auto window = std::make_unique<OptionsWindow>(
-            OptionsWindowServices{*db, ui, path, std::move(pickAccount), &texts});
+            OptionsWindowServices{ExerciseServices(*db), ui, path, std::move(pickAccount), &texts});
         test::showActive(*window);
         return window;
     }

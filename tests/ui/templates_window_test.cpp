@@ -137,7 +137,7 @@ protected:
     std::unique_ptr<jet::Database> scratch = scratchIn(dir);
     ScriptedInteraction ui;
     PickerTexts texts;
-    EntryTemplatesWindow window{*db, *scratch, ui, &texts};
+    EntryTemplatesWindow window{ExerciseServices(*db, scratch.get()), ui, &texts};
 };
 
 TEST_F(TemplatesWindowTest, ANewTemplateIsTypedInBothListsAndStoredDebitFirst) {

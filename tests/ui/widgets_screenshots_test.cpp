@@ -121,7 +121,7 @@ TEST(Screenshots, OptionsWindow) {
     db->execute("UPDATE Opciones SET CuentaAper = '3105', REI = '5101', ADC = '5102', "
                 "ZorvPath = '/srv/zorv/gestion'");
     ScriptedInteraction ui;
-    OptionsWindow window({*db, ui, path, {}, nullptr});
+    OptionsWindow window({ExerciseServices(*db), ui, path, {}, nullptr});
     for (int page = 0; page < window.tabs()->count(); ++page) {
         if (!window.tabs()->isTabVisible(page)) continue;
         window.tabs()->setCurrentIndex(page);
@@ -167,7 +167,7 @@ TEST(Screenshots, AccountsWindows) {
     ChartOfAccounts chart(*db, ui);
     addChart(chart);
 
-    ChartWindow accounts(*db, ui, nullptr);
+    ChartWindow accounts(ExerciseServices(*db), ui, nullptr);
     accounts.keyField()->setText(u"1102"_s);
     accounts.enterKey();
     save(accounts, u"frmActuPlanDeCuentas"_s);
@@ -181,7 +181,7 @@ TEST(Screenshots, AccountsWindows) {
                     .save({u"GC"_s, u"Agrupado de compras"_s, true, GroupingKind::Purchases, {}},
                           SaveMode::Add)
                     .ok());
-    EntryTypesWindow entryTypes(*db, ui, nullptr);
+    EntryTypesWindow entryTypes(ExerciseServices(*db), ui, nullptr);
     entryTypes.keyField()->setText(u"GC"_s);
     entryTypes.enterKey();
     save(entryTypes, u"frmActuTiposDeComprobante"_s);

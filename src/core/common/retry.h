@@ -3,6 +3,14 @@
 // is asked, with Retry and Cancel, "Se ha producido el error N. <descripción> ¿Desea
 // reintentar?". Retry restarts the clock; Cancel abandons the operation (what was
 // already done stays done).
+//
+// Where the rule is applied (the one place):
+//  1. A service runs each of its database steps under a RetryRule built on the Interaction
+//     it was given; the question is asked by the service, through that Interaction.
+//  2. On Cancel the step throws RetryCancelled out of the service; a service header says
+//     so for the calls that do.
+//  3. A front end never runs the rule itself: a window decides only what a cancelled step
+//     leaves on the screen (ui/widgets/retry_outcome.h), zorv-cli exits with status 2.
 #pragma once
 
 #include "core/common/interaction.h"
@@ -44,8 +52,8 @@ public:
 private:
     // Decides what follows a failure: returns the (possibly restarted) start time, or
     // throws RetryCancelled.
-    std::chrono::steady_clock::time_point afterFailure(const jet::Error& e,
-                                                       std::chrono::steady_clock::time_point started);
+    std::chrono::steady_clock::time_point
+    afterFailure(const jet::Error& e, std::chrono::steady_clock::time_point started);
     Interaction& m_ui;
     Clock m_clock;
 };

@@ -1,8 +1,8 @@
 // Report files through the layer's AtomicFile; its errors become the texts the user sees.
 #include "report/export/atomic_output.h"
 
-#include "jet/atomic_file.h"
-#include "jet/error.h"
+#include "core/common/atomic_file.h"
+#include "core/common/values.h"
 
 #include <QFile>
 

@@ -1,6 +1,7 @@
 // The factories of the chart and entry-type windows.
 #include "ui/accounts/account_windows.h"
 
+#include "core/exercise/exercise_services.h"
 #include "ui/accounts/chart_window.h"
 #include "ui/accounts/entry_types_window.h"
 #include "ui/shell/menu_table.h"
@@ -12,9 +13,9 @@ namespace {
 template <typename Window>
 WindowRegistry::Factory factoryOf(ExerciseContext& context, Interaction& ui) {
     return [&context, &ui](QWidget* parent) -> QWidget* {
-        jet::Database* db = context.exercise();
-        if (!db) return nullptr;
-        return new Window(*db, ui, &context.pickerTexts(), parent);
+        const auto services = ExerciseServices::of(context);
+        if (!services) return nullptr;
+        return new Window(*services, ui, &context.pickerTexts(), parent);
     };
 }
 

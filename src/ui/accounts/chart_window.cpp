@@ -5,6 +5,7 @@
 #include "ui/accounts/account_tree_dialog.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,7 +23,8 @@ QComboBox* listOf(const QStringList& entries, const char* name, QWidget* parent)
 
 } // namespace
 
-ChartWindow::ChartWindow(jet::Database& db, Interaction& ui, PickerTexts* texts, QWidget* parent)
+ChartWindow::ChartWindow(const ExerciseServices& services, Interaction& ui, PickerTexts* texts,
+                         QWidget* parent)
     : MaintenanceWindow({.objectName = QStringLiteral("frmActuPlanDeCuentas"),
                          .caption = QStringLiteral("Plan de Cuentas"),
                          .keyLabel = QStringLiteral("Código de C&uenta:"),
@@ -30,7 +32,7 @@ ChartWindow::ChartWindow(jet::Database& db, Interaction& ui, PickerTexts* texts,
                          .deleteText = QStringLiteral("Eliminar cuenta"),
                          .deleteQuestion = QStringLiteral("¿ Desea eliminar la cuenta contable ?")},
                         ui, parent)
-    , m_chart(db, ui) {
+    , m_chart(services.onExercise<ChartOfAccounts>(ui)) {
     buildFields(texts);
     keyField()->setLookup([this, texts] { return runAccountLookup(m_chart, this, texts); });
     clearRecord();
@@ -59,12 +61,8 @@ void ChartWindow::buildFields(PickerTexts* texts) {
 // journal lines goes back to "No".
 void ChartWindow::groupingChosen(int index) {
     if (m_showing || index != 1) return;
-    AccountResult check;
-    try {
-        check = m_chart.checkGrouping(key());
-    } catch (const RetryCancelled&) {
-        check = AccountResult::with(MaintenanceStatus::Cancelled);
-    }
+    const AccountResult check = unlessCancelled([&] { return m_chart.checkGrouping(key()); },
+                                                AccountResult::with(MaintenanceStatus::Cancelled));
     if (check.ok()) return;
     showRefusal(ui(), check, nullptr);
     const QSignalBlocker quiet(m_grouping);

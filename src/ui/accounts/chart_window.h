@@ -8,6 +8,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #endif
 #include "core/common/picker_texts.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/widgets/maintenance_window.h"
 
 class QComboBox;
@@ -21,7 +22,8 @@ class ChartWindow : public MaintenanceWindow {
     Q_OBJECT
 public:
     // `db`, `ui` and `texts` (may be null) must outlive the window.
-    ChartWindow(jet::Database& db, Interaction& ui, PickerTexts* texts, QWidget* parent = nullptr);
+    ChartWindow(const ExerciseServices& services, Interaction& ui, PickerTexts* texts,
+                QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return m_name; }
     QComboBox* kindField() const { return m_kind; }

@@ -4,6 +4,7 @@
 
 #include "ui/widgets/field_helpers.h"
 #include "ui/widgets/lookup_dialog.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,14 +33,14 @@ const QString kOptionTexts[] = {
 
 } // namespace
 
-EntryTypesWindow::EntryTypesWindow(jet::Database& db, Interaction& ui, PickerTexts* texts,
-                                   QWidget* parent)
+EntryTypesWindow::EntryTypesWindow(const ExerciseServices& services, Interaction& ui,
+                                   PickerTexts* texts, QWidget* parent)
     : MaintenanceWindow({.objectName = QStringLiteral("frmActuTiposDeComprobante"),
                          .caption = QStringLiteral("Tipos de Asiento"),
                          .keyLabel = QStringLiteral("&Código:"),
                          .keyMaxLength = EntryTypes::kCodeSize},
                         ui, parent)
-    , m_types(db, ui) {
+    , m_types(services.onExercise<EntryTypes>(ui)) {
     buildFields(texts);
     keyField()->setLookup([this, texts] { return lookUp(&EntryTypes::typeRows, texts); });
     clearRecord();
@@ -113,11 +114,8 @@ void EntryTypesWindow::kindChosen() {
 }
 
 QString EntryTypesWindow::lookUp(LookupRows (EntryTypes::*rows)(), PickerTexts* texts) {
-    try {
-        return runLookup((m_types.*rows)(), ui(), this, texts);
-    } catch (const RetryCancelled&) {
-        return {};
-    }
+    return unlessCancelled([&] { return runLookup((m_types.*rows)(), ui(), this, texts); },
+                           QString());
 }
 
 bool EntryTypesWindow::loadRecord(const QString& code) {

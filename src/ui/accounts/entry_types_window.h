@@ -9,6 +9,7 @@
 #include "core/accounts/entry_types.h"
 #endif
 #include "core/common/picker_texts.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/widgets/maintenance_window.h"
 
 class QButtonGroup;
@@ -24,8 +25,8 @@ namespace zorv::ui {
 class EntryTypesWindow : public MaintenanceWindow {
     Q_OBJECT
 public:
-    // `db`, `ui` and `texts` (may be null) must outlive the window.
-    EntryTypesWindow(jet::Database& db, Interaction& ui, PickerTexts* texts,
+    // The exercise of `services`, `ui` and `texts` (may be null) must outlive the window.
+    EntryTypesWindow(const ExerciseServices& services, Interaction& ui, PickerTexts* texts,
                      QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return m_name; }

@@ -1,6 +1,7 @@
 // The factory of the entry editor.
 #include "ui/journal/editor_windows.h"
 
+#include "core/exercise/exercise_services.h"
 #include "ui/journal/entry_editor_window.h"
 #include "ui/shell/menu_table.h"
 
@@ -9,11 +10,10 @@ namespace zorv::ui {
 void registerEntryEditorWindows(WindowRegistry& registry, ExerciseContext& context,
                                 Interaction& ui) {
     registry.add(command::entryEditor, [&context, &ui](QWidget* parent) -> QWidget* {
-        jet::Database* exercise = context.exercise();
-        jet::Database* scratch = context.scratch();
-        if (!exercise || !scratch) return nullptr;
+        const auto services = ExerciseServices::of(context, true);
+        if (!services) return nullptr;
         return new EntryEditorWindow(
-            {*exercise, *scratch, ui, &context.pickerTexts(), context.exerciseName()}, {}, parent);
+            {*services, ui, &context.pickerTexts(), context.exerciseName()}, {}, parent);
     });
 }
 

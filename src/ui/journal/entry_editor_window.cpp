@@ -10,6 +10,7 @@
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -55,20 +56,17 @@ EntryEditorWindow::EntryEditorWindow(EntryEditorServices services, EntryEditorHo
     : QWidget(parent)
     , m_services(services)
     , m_hooks(std::move(hooks))
-    , m_store(services.exercise, services.ui, writerToday(m_hooks.today))
-    , m_work(services.scratch)
-    , m_templates(services.exercise, services.scratch, services.ui)
-    , m_chart(services.exercise)
+    , m_store(services.exercise.onExercise<EntryStore>(services.ui, writerToday(m_hooks.today)))
+    , m_work(services.exercise.onScratch<WorkLines>())
+    , m_templates(services.exercise.onBoth<EntryTemplates>(services.ui))
+    , m_chart(services.exercise.onExercise<ChartLookup>())
     , m_rule(services.ui) {
     setObjectName(QStringLiteral("frmActuAsientos"));
     setWindowTitle(kCaption);
     buildLayout();
     connectFields();
-    try {
-        m_rule.run([&] { m_work.create(); });
-    } catch (const RetryCancelled&) {
-        // The grid then works without its table; saving reads the grid itself.
-    }
+    // Cancelled, the grid works without its table; saving reads the grid itself.
+    completed([this] { m_rule.run([this] { m_work.create(); }); });
     qApp->installEventFilter(this);
     startNewEntry(true);
     m_number->lineEdit()->setFocus();
@@ -234,12 +232,13 @@ QString EntryEditorWindow::searchEntry() {
 
 // The period is read at each use: one saved in Options meanwhile counts at once.
 EntryPosting EntryEditorWindow::posting() {
-    return EntryPosting(m_store, m_services.ui, ExercisePeriod::fromOptions(m_services.exercise));
+    return EntryPosting(m_store, m_services.ui,
+                        m_services.exercise.fromExercise(&ExercisePeriod::fromOptions));
 }
 
 void EntryEditorWindow::acceptDate() {
     const auto date = parseDate(m_date->text());
-    const ExercisePeriod period = ExercisePeriod::fromOptions(m_services.exercise);
+    const ExercisePeriod period = m_services.exercise.fromExercise(&ExercisePeriod::fromOptions);
     if (date && period.contains(*date)) return;
     m_services.ui.message(QStringLiteral("La fecha no corresponde al período ") + period.first +
                               QStringLiteral(" - ") + period.last,
@@ -264,28 +263,31 @@ void EntryEditorWindow::leaveType() {
         return;
     }
     m_type->setText(code);
-    try {
-        const auto type = m_rule.run([&] { return m_chart.entryType(code); });
-        if (!type) {
-            m_services.ui.message(QStringLiteral("El Tipo de Asiento no existe"), Icon::Warning);
-            m_type->setText({});
-            m_type->setName({});
-            m_type->lineEdit()->setFocus();
-            return;
-        }
-        m_type->setName(type->name);
-        m_groupMark = type->groupMark;
-        if (m_mode == SaveMode::Add) {
-            m_templates.applyTo(code, m_work);
-            readWorkLines();
-            recomputeTotals();
-        }
-        if (!chosen) return;
-        const QScopedValueRollback leaving(m_leavingType, true);
-        m_description->setFocus(Qt::TabFocusReason);
-    } catch (const RetryCancelled&) {
-        // The type stays as typed; the user may leave the field again.
+    // Cancelled, the type stays as typed; the user may leave the field again.
+    completed([&] { applyType(code, chosen); });
+}
+
+// The type `code` read from the chart: its name and mark, and in a new entry its template's
+// lines; an unknown one is refused.
+void EntryEditorWindow::applyType(const QString& code, bool chosen) {
+    const auto type = m_rule.run([&] { return m_chart.entryType(code); });
+    if (!type) {
+        m_services.ui.message(QStringLiteral("El Tipo de Asiento no existe"), Icon::Warning);
+        m_type->setText({});
+        m_type->setName({});
+        m_type->lineEdit()->setFocus();
+        return;
     }
+    m_type->setName(type->name);
+    m_groupMark = type->groupMark;
+    if (m_mode == SaveMode::Add) {
+        m_templates.applyTo(code, m_work);
+        readWorkLines();
+        recomputeTotals();
+    }
+    if (!chosen) return;
+    const QScopedValueRollback leaving(m_leavingType, true);
+    m_description->setFocus(Qt::TabFocusReason);
 }
 
 // ---- loading and starting entries
@@ -309,12 +311,8 @@ void EntryEditorWindow::startNewEntry(bool setDate) {
     m_mode = SaveMode::Add;
     m_loadedVersion.reset();
     m_groupMark = QStringLiteral("N");
-    qint64 next = 0;
-    try {
-        next = m_store.nextNumber();
-    } catch (const RetryCancelled&) {
-        next = kFirstProposedNumber;
-    }
+    const qint64 next =
+        unlessCancelled([this] { return m_store.nextNumber(); }, qint64(kFirstProposedNumber));
     m_number->setEnabled(true);
     m_number->setText(proposedNumberText(next));
     if (setDate) m_date->setDate(today());
@@ -333,11 +331,7 @@ void EntryEditorWindow::startNewEntry(bool setDate) {
 
 void EntryEditorWindow::loadEntry(qint64 number) {
     LoadedEntry loaded;
-    try {
-        loaded = m_store.loadIntoWorkLines(number, m_work);
-    } catch (const RetryCancelled&) {
-        return;
-    }
+    if (!completed([&] { loaded = m_store.loadIntoWorkLines(number, m_work); })) return;
     m_loadedVersion = loaded.version;
     const bool grouping = loaded.entry && loaded.entry->isGroupingEntry();
     setGroupingState(grouping, loaded.entry && !grouping ? loaded.entry->groupedInto : 0);
@@ -363,19 +357,13 @@ void EntryEditorWindow::showHeader(const StoredEntry& entry) {
 }
 
 void EntryEditorWindow::readWorkLines() {
-    try {
-        m_model->setLines(m_rule.run([&] { return m_work.read(); }));
-    } catch (const RetryCancelled&) {
-        // The grid keeps what it showed.
-    }
+    // Cancelled, the grid keeps what it showed.
+    completed([this] { m_model->setLines(m_rule.run([this] { return m_work.read(); })); });
 }
 
 void EntryEditorWindow::writeWorkLines() {
-    try {
-        m_rule.run([&] { m_work.replace(m_model->lines()); });
-    } catch (const RetryCancelled&) {
-        // The grid holds the lines; the save reads them from there.
-    }
+    // Cancelled, the grid holds the lines; the save reads them from there.
+    completed([this] { m_rule.run([this] { m_work.replace(m_model->lines()); }); });
 }
 
 void EntryEditorWindow::recomputeTotals(bool thousands) {

@@ -6,6 +6,7 @@
 
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
+#include "core/exercise/exercise_services.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_print_layout.h"
 #include "core/journal/entry_store.h"
@@ -30,10 +31,10 @@ class DateField;
 class EntryGridDelegate;
 class EntryGridModel;
 
-// The databases and the screen the editor works with; all must outlive the window.
+// The services of the exercise (with its scratch database) and the screen the editor works
+// with; the exercise and `ui` must outlive the window.
 struct EntryEditorServices {
-    jet::Database& exercise;
-    jet::Database& scratch;
+    ExerciseServices exercise;
     Interaction& ui;
     PickerTexts* texts = nullptr;
     QString exerciseName; // printed on top of the entry
@@ -99,6 +100,7 @@ private:
     QString searchEntry();
     void acceptDate();
     void leaveType();
+    void applyType(const QString& code, bool chosen);
     QString pickType();
     bool handleFormKey(int key);
     void askReset();

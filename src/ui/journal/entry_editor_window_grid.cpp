@@ -5,6 +5,7 @@
 #include "ui/journal/entry_grid.h"
 #include "ui/journal/entry_grid_pickers.h"
 #include "ui/journal/line_description_dialog.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -101,13 +102,12 @@ void EntryEditorWindow::reopenCell(int row, int column, const QString& typed) {
 
 std::optional<QString> EntryEditorWindow::checkAccountCell(int, const QString& text) {
     const QString code = text.trimmed();
-    try {
-        const auto refusal = m_rule.run([&] { return accountRefusal(m_chart, code); });
-        if (!refusal) return code;
-        m_services.ui.message(refusal->message, refusal->icon);
-    } catch (const RetryCancelled&) {
-        // Refused: the account could not be read.
-    }
+    std::optional<Refusal> refusal;
+    // Cancelled, refused: the account could not be read.
+    if (!completed([&] { refusal = m_rule.run([&] { return accountRefusal(m_chart, code); }); }))
+        return std::nullopt;
+    if (!refusal) return code;
+    m_services.ui.message(refusal->message, refusal->icon);
     return std::nullopt;
 }
 
@@ -202,11 +202,8 @@ void EntryEditorWindow::enterAccount(int row) {
         return;
     }
     line.account = *code;
-    try {
-        line.name = m_rule.run([&] { return m_chart.accountName(*code); });
-    } catch (const RetryCancelled&) {
+    if (!completed([&] { line.name = m_rule.run([&] { return m_chart.accountName(*code); }); }))
         return;
-    }
     m_model->setLine(row, line);
     goToCell(row, kDescriptionColumn);
 }
@@ -233,11 +230,9 @@ void EntryEditorWindow::enterCredit(int row) {
     m_model->setLine(row, line);
     recomputeTotals();
     bool known = false;
-    try {
-        known = m_rule.run([&] { return m_chart.account(line.account).has_value(); });
-    } catch (const RetryCancelled&) {
+    if (!completed(
+            [&] { known = m_rule.run([&] { return m_chart.account(line.account).has_value(); }); }))
         return;
-    }
     if (!known) return goToCell(row, kCreditColumn);
     if (row == m_model->rowCount() - 1) m_model->appendBlankLine();
     goToCell(row + 1, kAccountColumn);
@@ -278,7 +273,7 @@ void EntryEditorWindow::gridF1() {
         const QString chosen =
             m_hooks.pickDescription
                 ? m_hooks.pickDescription(texts)
-                : runLineDescriptionLookup(m_services.scratch, texts, m_services.ui, this,
+                : runLineDescriptionLookup(m_services.exercise, texts, m_services.ui, this,
                                            m_services.texts);
         goToCell(row, kDescriptionColumn);
         if (chosen.isEmpty()) return;

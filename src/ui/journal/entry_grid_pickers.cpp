@@ -7,18 +7,19 @@
 #include "ui/accounts/account_tree_dialog.h"
 #include "ui/accounts/chart_window.h"
 #include "ui/widgets/lookup_dialog.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QEventLoop>
 
 namespace zorv::ui {
 
-QString pickAccountCode(jet::Database& exercise, Interaction& ui, QWidget* parent,
+QString pickAccountCode(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                         PickerTexts* texts) {
-    ChartOfAccounts chart(exercise, ui);
+    ChartOfAccounts chart = exercise.onExercise<ChartOfAccounts>(ui);
     return runAccountLookup(chart, parent, texts);
 }
 
-void openChartOfAccounts(jet::Database& exercise, Interaction& ui, QWidget* parent,
+void openChartOfAccounts(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                          PickerTexts* texts) {
     ChartWindow window(exercise, ui, texts, parent);
     window.setWindowFlag(Qt::Window);
@@ -31,13 +32,13 @@ void openChartOfAccounts(jet::Database& exercise, Interaction& ui, QWidget* pare
         loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-QString pickEntryType(jet::Database& exercise, Interaction& ui, QWidget* parent,
+QString pickEntryType(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                       PickerTexts* texts) {
-    try {
-        return runLookup(EntryTypes(exercise, ui).typeRows(), ui, parent, texts);
-    } catch (const RetryCancelled&) {
-        return {};
-    }
+    return unlessCancelled(
+        [&] {
+            return runLookup(exercise.onExercise<EntryTypes>(ui).typeRows(), ui, parent, texts);
+        },
+        QString());
 }
 
 } // namespace zorv::ui

@@ -5,7 +5,7 @@
 
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
-#include "jet/database.h"
+#include "core/exercise/exercise_services.h"
 
 #include <QString>
 
@@ -14,13 +14,13 @@ class QWidget;
 namespace zorv::ui {
 
 // The account tree; the chosen code, or "".
-QString pickAccountCode(jet::Database& exercise, Interaction& ui, QWidget* parent,
+QString pickAccountCode(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                         PickerTexts* texts);
 // The chart-of-accounts window, modal, so that a missing account can be added.
-void openChartOfAccounts(jet::Database& exercise, Interaction& ui, QWidget* parent,
+void openChartOfAccounts(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                          PickerTexts* texts);
 // The generic lookup over the entry types (code and name); the chosen code, or "".
-QString pickEntryType(jet::Database& exercise, Interaction& ui, QWidget* parent,
+QString pickEntryType(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                       PickerTexts* texts);
 
 } // namespace zorv::ui

@@ -3,6 +3,7 @@
 
 #include "ui/shell/icons.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,9 +32,10 @@ bool isEnter(int key) {
 
 } // namespace
 
-EntrySearchDialog::EntrySearchDialog(jet::Database& exercise, Interaction& ui, QWidget* parent)
+EntrySearchDialog::EntrySearchDialog(const ExerciseServices& exercise, Interaction& ui,
+                                     QWidget* parent)
     : QDialog(parent)
-    , m_search(exercise)
+    , m_search(exercise.onExercise<EntrySearch>())
     , m_ui(ui)
     , m_rule(ui)
     , m_grid(new QTableWidget(this))
@@ -113,11 +115,9 @@ QWidget* EntrySearchDialog::buildSearchBox() {
 // The list with the filter of the "Agrupados" box; the first row becomes current.
 void EntrySearchDialog::reload() {
     const EntryKind kind = m_grouping->isChecked() ? EntryKind::Grouping : EntryKind::Ordinary;
-    try {
-        m_rows = m_rule.run([&] { return m_search.entries(kind); });
-    } catch (const RetryCancelled&) {
+    // Cancelled at the retry question, the list is empty.
+    if (!completed([&] { m_rows = m_rule.run([&] { return m_search.entries(kind); }); }))
         m_rows.rows.clear();
-    }
     m_grid->clearContents();
     m_grid->setRowCount(int(m_rows.rows.size()));
     for (int row = 0; row < int(m_rows.rows.size()); ++row) {
@@ -188,7 +188,7 @@ void EntrySearchDialog::showEvent(QShowEvent* event) {
     if (const QScreen* area = screen()) move(area->availableGeometry().center() - rect().center());
 }
 
-QString runEntrySearch(jet::Database& exercise, Interaction& ui, QWidget* parent,
+QString runEntrySearch(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                        PickerTexts* texts) {
     if (texts) texts->dialogResult.clear();
     EntrySearchDialog dialog(exercise, ui, parent);

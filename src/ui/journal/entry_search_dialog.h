@@ -9,6 +9,7 @@
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
 #include "core/common/retry.h"
+#include "core/exercise/exercise_services.h"
 #include "core/journal/entry_search.h"
 
 #include <QDialog>
@@ -24,8 +25,9 @@ namespace zorv::ui {
 class EntrySearchDialog : public QDialog {
     Q_OBJECT
 public:
-    // `exercise` and `ui` must outlive the window. The ordinary entries are listed at once.
-    EntrySearchDialog(jet::Database& exercise, Interaction& ui, QWidget* parent = nullptr);
+    // The exercise of `exercise` and `ui` must outlive the window. The ordinary entries are
+    // listed at once.
+    EntrySearchDialog(const ExerciseServices& exercise, Interaction& ui, QWidget* parent = nullptr);
 
     // After the window closed: the chosen entry's number, or "" (Esc, or an empty list).
     const QString& chosenNumber() const { return m_chosen; }
@@ -69,7 +71,7 @@ private:
 
 // Shows the entry search modally and returns the chosen number, or "". With `texts`, the
 // dialog result is cleared as the window opens and holds the choice after it.
-QString runEntrySearch(jet::Database& exercise, Interaction& ui, QWidget* parent,
+QString runEntrySearch(const ExerciseServices& exercise, Interaction& ui, QWidget* parent,
                        PickerTexts* texts = nullptr);
 
 } // namespace zorv::ui

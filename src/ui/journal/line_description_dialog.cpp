@@ -3,6 +3,7 @@
 
 #include "core/common/retry.h"
 #include "core/journal/line_descriptions.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -57,16 +58,13 @@ void LineDescriptionDialog::showEvent(QShowEvent* event) {
     if (const QScreen* area = screen()) move(area->availableGeometry().center() - rect().center());
 }
 
-QString runLineDescriptionLookup(jet::Database& scratch, const QStringList& texts, Interaction& ui,
-                                 QWidget* parent, PickerTexts* pickerTexts) {
+QString runLineDescriptionLookup(const ExerciseServices& scratch, const QStringList& texts,
+                                 Interaction& ui, QWidget* parent, PickerTexts* pickerTexts) {
     if (pickerTexts) pickerTexts->dialogResult.clear();
+    LineDescriptions descriptions = scratch.onScratch<LineDescriptions>();
     QStringList offered;
-    try {
-        LineDescriptions descriptions(scratch);
-        offered = RetryRule(ui).run([&] { return descriptions.offer(texts); });
-    } catch (const RetryCancelled&) {
+    if (!completed([&] { offered = RetryRule(ui).run([&] { return descriptions.offer(texts); }); }))
         return {};
-    }
     LineDescriptionDialog dialog(offered, parent);
     dialog.exec();
     if (pickerTexts) pickerTexts->dialogResult = dialog.chosenText();

@@ -9,7 +9,7 @@
 
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
-#include "jet/database.h"
+#include "core/exercise/exercise_services.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -44,7 +44,8 @@ private:
 // the scratch database and shows the lookup modally; returns the chosen text, or "". A
 // database step that fails follows the retry rule; Cancel returns "". With `pickerTexts`,
 // the dialog result is cleared as the window opens and holds the choice after it.
-QString runLineDescriptionLookup(jet::Database& scratch, const QStringList& texts, Interaction& ui,
-                                 QWidget* parent, PickerTexts* pickerTexts = nullptr);
+QString runLineDescriptionLookup(const ExerciseServices& scratch, const QStringList& texts,
+                                 Interaction& ui, QWidget* parent,
+                                 PickerTexts* pickerTexts = nullptr);
 
 } // namespace zorv::ui

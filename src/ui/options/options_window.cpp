@@ -52,7 +52,7 @@ QWidget* pageOf(std::initializer_list<QWidget*> frames) {
 
 OptionsWindow::OptionsWindow(OptionsWindowServices services, QWidget* parent)
     : QDialog(parent)
-    , m_service(services.exercise, services.ui)
+    , m_service(services.exercise.onExercise<OptionsService>(services.ui))
     , m_exercise(services.exercise)
     , m_ui(services.ui)
     , m_databasePath(services.databasePath)
@@ -340,7 +340,7 @@ void OptionsWindow::checkProvince() {
 QString OptionsWindow::lookupAccount() {
     if (m_texts) m_texts->dialogResult.clear();
     if (m_pickAccount) return m_pickAccount(this);
-    ChartOfAccounts chart(m_exercise, m_ui);
+    ChartOfAccounts chart = m_exercise.onExercise<ChartOfAccounts>(m_ui);
     return runAccountLookup(chart, this, m_texts);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
+#include "core/exercise/exercise_services.h"
 #include "core/options/options_service.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ class DateField;
 using AccountPicker = std::function<QString(QWidget* parent)>;
 
 struct OptionsWindowServices {
-    jet::Database& exercise;
+    ExerciseServices exercise;
     Interaction& ui;
     QString databasePath; // shown in "Base de datos"
     // The account lookup of F1 in the account fields; when empty, the account tree
@@ -87,7 +88,7 @@ private:
     QWidget* fieldOf(OptionsField field) const;
 
     OptionsService m_service;
-    jet::Database& m_exercise;
+    ExerciseServices m_exercise;
     Interaction& m_ui;
     QString m_databasePath;
     AccountPicker m_pickAccount;

@@ -1,6 +1,7 @@
 // The factory of the Options window.
 #include "ui/options/options_windows.h"
 
+#include "core/exercise/exercise_services.h"
 #include "ui/shell/menu_table.h"
 
 namespace zorv::ui {
@@ -8,13 +9,13 @@ namespace zorv::ui {
 void registerOptionsWindows(WindowRegistry& windows, ExerciseContext& context, Interaction& ui,
                             AccountPicker pickAccount) {
     windows.add(command::options, [&context, &ui, pickAccount](QWidget* parent) -> QWidget* {
-        jet::Database* exercise = context.exercise();
-        if (!exercise) return nullptr;
+        const auto services = ExerciseServices::of(context);
+        if (!services) return nullptr;
         const auto saved = [&context](const OptionsRecord& record) {
             context.setPeriod(record.firstDate, record.lastDate);
         };
         return new OptionsWindow(
-            {*exercise, ui, context.exercisePath(), pickAccount, &context.pickerTexts(), saved},
+            {*services, ui, context.exercisePath(), pickAccount, &context.pickerTexts(), saved},
             parent);
     });
 }

@@ -5,6 +5,7 @@
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/retry_outcome.h"
 #include "ui/widgets/standard_buttons.h"
 
 #include <QApplication>
@@ -120,14 +121,10 @@ void ReportParameterWindow::closeWindow() {
 }
 
 bool ReportParameterWindow::withRetry(const std::function<void()>& step) {
-    try {
-        RetryRule(m_ui).run(step);
-        return true;
-    } catch (const RetryCancelled&) {
-        m_ui.setBusy(false);
-        m_progress.finish();
-        return false;
-    }
+    if (completed([&] { RetryRule(m_ui).run(step); })) return true;
+    m_ui.setBusy(false);
+    m_progress.finish();
+    return false;
 }
 
 DateField* ReportParameterWindow::addDateField(const QString& defaultText) {

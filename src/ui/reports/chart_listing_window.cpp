@@ -4,9 +4,11 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "core/reports/chart_listing.h"
 #include "ui/report/report_preview.h"
 #include "ui/widgets/account_field.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -39,7 +41,7 @@ ChartListingWindow::ChartListingWindow(ExerciseContext& context, Interaction& ui
           parent)
     , m_context(context)
     , m_viewer(viewer)
-    , m_chart(std::make_unique<ChartOfAccounts>(*context.exercise(), ui)) {
+    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
     auto* form = new QFormLayout;
     m_fromAccount = addCodeField();
     m_toAccount = addCodeField();
@@ -68,11 +70,9 @@ AccountField* ChartListingWindow::addCodeField() {
 bool ChartListingWindow::checkCode(AccountField* field) {
     const QString code = field->text().trimmed();
     if (code.isEmpty()) return true;
-    try {
-        if (m_chart->find(code)) return true;
-    } catch (const RetryCancelled&) {
-        return false;
-    }
+    bool found = false;
+    if (!completed([&] { found = m_chart->find(code).has_value(); })) return false;
+    if (found) return true;
     ui().message(unknownAccountMessage(), Icon::Warning);
     field->setText({});
     field->lineEdit()->setFocus(Qt::OtherFocusReason);
@@ -80,7 +80,7 @@ bool ChartListingWindow::checkCode(AccountField* field) {
 }
 
 void ChartListingWindow::buildReport() {
-    ChartListing listing(*m_context.exercise(), *m_context.scratch(), ui());
+    ChartListing listing = ExerciseServices::openIn(m_context).onBoth<ChartListing>(ui());
     const ChartListingRange range{m_fromAccount->text(), m_toAccount->text()};
     if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
     ui().setBusy(false);

@@ -4,6 +4,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -38,8 +39,8 @@ LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportView
     : ReportParameterWindow({QStringLiteral("frmInfMayor"), QStringLiteral("Mayor")}, ui, parent)
     , m_context(context)
     , m_viewer(viewer)
-    , m_chart(std::make_unique<ChartOfAccounts>(*context.exercise(), ui))
-    , m_selection(*context.exercise(), *context.scratch())
+    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui))
+    , m_selection(ExerciseServices::openIn(context).onBoth<LedgerSelection>())
     , m_groupingMode(groupingMode) {
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -265,7 +266,7 @@ LedgerRequest LedgerWindow::request() const {
 }
 
 void LedgerWindow::buildReport() {
-    LedgerReport ledger(*m_context.exercise(), *m_context.scratch(), ui());
+    LedgerReport ledger = ExerciseServices::openIn(m_context).onBoth<LedgerReport>(ui());
     if (ledger.build(request(), progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(m_viewer, m_context,

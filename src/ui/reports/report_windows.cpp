@@ -2,6 +2,8 @@
 #include "ui/reports/report_windows.h"
 
 #include "ui/reports/balance_window.h"
+#include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/reports/chart_listing_window.h"
 #include "ui/reports/journal_book_window.h"
 #include "ui/reports/ledger_window.h"
@@ -87,7 +89,7 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
                 bringToFront(*ledger);
                 return nullptr;
             }
-            if (!context.exercise() || !context.scratch()) return nullptr;
+            if (!ExerciseServices::of(context, true)) return nullptr;
             *ledger = new LedgerWindow(context, ui, viewer->get(parent), grouping, parent);
             return ledger->data();
         };
@@ -102,7 +104,7 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
     // The chart listing is modal (the menu says so): a new window each time.
     registry.add(QStringLiteral("chartListing"),
                  [&context, &ui, viewer](QWidget* parent) -> QWidget* {
-                     if (!context.exercise() || !context.scratch()) return nullptr;
+                     if (!ExerciseServices::of(context, true)) return nullptr;
                      return new ChartListingWindow(context, ui, viewer->get(parent), parent);
                  });
 }

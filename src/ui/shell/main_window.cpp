@@ -1,6 +1,7 @@
 // The main window: building it from its tables, running its commands, closing it.
 #include "ui/shell/main_window.h"
 
+#include "core/exercise/exercise_services.h"
 #include "core/exercise/regional_check.h"
 #include "ui/shell/about_window.h"
 #include "ui/shell/background_area.h"
@@ -27,8 +28,8 @@ bool isBuiltIn(const QString& command) {
 }
 
 QString storageModeOf(const ExerciseContext& context) {
-    if (!context.exercise()) return QStringLiteral("Base de datos sin abrir");
-    return QString::fromStdString(context.exercise()->journalMode());
+    const auto services = ExerciseServices::of(context);
+    return services ? services->storageMode() : QStringLiteral("Base de datos sin abrir");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ui/journal/entry_grid_pickers.h"
 #include "ui/templates/template_list_view.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -31,16 +32,16 @@ MaintenanceLayout templatesLayout() {
 
 } // namespace
 
-EntryTemplatesWindow::EntryTemplatesWindow(jet::Database& exercise, jet::Database& scratch,
-                                           Interaction& ui, PickerTexts* texts, QWidget* parent)
+EntryTemplatesWindow::EntryTemplatesWindow(const ExerciseServices& services, Interaction& ui,
+                                           PickerTexts* texts, QWidget* parent)
     : MaintenanceWindow(templatesLayout(), ui, parent)
-    , m_exercise(exercise)
+    , m_services(services)
     , m_texts(texts)
-    , m_templates(exercise, scratch, ui) {
+    , m_templates(services.onBoth<EntryTemplates>(ui)) {
     m_templates.createLists();
     formArea()->addWidget(buildSides(ui));
     keyField()->setNameVisible(true);
-    keyField()->setLookup([this] { return pickEntryType(m_exercise, this->ui(), this, m_texts); });
+    keyField()->setLookup([this] { return pickEntryType(m_services, this->ui(), this, m_texts); });
     // Enter moves on from any code; the type is checked before the focus leaves.
     keyField()->setEnterCheck([this] { return code().isEmpty() || acceptType(); });
     keyField()->setLeaveCheck([this] { keyLeft(); });
@@ -64,7 +65,7 @@ QTabWidget* EntryTemplatesWindow::buildSides(Interaction& ui) {
     for (TemplateListView* list : {m_debit, m_credit}) {
         list->setMinimumSize(kListWidth, kListHeight);
         list->setAccountPicker(
-            [this] { return pickAccountCode(m_exercise, this->ui(), this, m_texts); });
+            [this] { return pickAccountCode(m_services, this->ui(), this, m_texts); });
     }
     m_sides->addTab(m_debit, QStringLiteral("DEBE"));
     m_sides->addTab(m_credit, QStringLiteral("HABER"));
@@ -86,11 +87,7 @@ void EntryTemplatesWindow::showSide(TemplateSide side) {
 
 bool EntryTemplatesWindow::acceptType() {
     TemplateCodeCheck check;
-    try {
-        check = m_templates.checkType(code());
-    } catch (const RetryCancelled&) {
-        return false;
-    }
+    if (!completed([&] { check = m_templates.checkType(code()); })) return false;
     if (check.accepted()) {
         keyField()->setName(check.name);
         return true;
@@ -125,11 +122,8 @@ bool EntryTemplatesWindow::loadRecord(const QString&) {
 
 // Both lists back to one blank line each.
 void EntryTemplatesWindow::clearRecord() {
-    try {
-        m_templates.resetLists();
-    } catch (const RetryCancelled&) {
-        // The work tables keep their lines; the grids show them.
-    }
+    // Cancelled, the work tables keep their lines; the grids show them.
+    completed([this] { m_templates.resetLists(); });
     m_debit->reload();
     m_credit->reload();
 }

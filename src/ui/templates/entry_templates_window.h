@@ -9,6 +9,7 @@
 #include "core/journal/entry_templates.h"
 #endif
 #include "core/common/picker_texts.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/widgets/maintenance_window.h"
 
 class QTabWidget;
@@ -23,8 +24,9 @@ public:
     // Creates the two work tables in `scratch` (each dropped first). `exercise`,
     // `scratch`, `ui` and `texts` (may be null) must outlive the window. Throws
     // RetryCancelled when the work tables cannot be made.
-    EntryTemplatesWindow(jet::Database& exercise, jet::Database& scratch, Interaction& ui,
-                         PickerTexts* texts, QWidget* parent = nullptr);
+    // `services` needs the scratch database.
+    EntryTemplatesWindow(const ExerciseServices& services, Interaction& ui, PickerTexts* texts,
+                         QWidget* parent = nullptr);
 
     QTabWidget* sides() const { return m_sides; }
     TemplateListView* list(TemplateSide side) const;
@@ -49,7 +51,7 @@ private:
     void keyLeft();
     QString code() const { return key().trimmed(); }
 
-    jet::Database& m_exercise;
+    ExerciseServices m_services;
     PickerTexts* m_texts;
     EntryTemplates m_templates;
     QTabWidget* m_sides = nullptr;

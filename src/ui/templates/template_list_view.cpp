@@ -2,6 +2,7 @@
 #include "ui/templates/template_list_view.h"
 
 #include "ui/shell/icons.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -151,20 +152,13 @@ TemplateListView::TemplateListView(EntryTemplates& templates, TemplateSide side,
 }
 
 void TemplateListView::reload() {
-    try {
-        m_model->setLines(m_templates.list(m_side));
-    } catch (const RetryCancelled&) {
-        return;
-    }
+    if (!completed([this] { m_model->setLines(m_templates.list(m_side)); })) return;
     setCurrentIndex(m_model->index(0, kTemplateAccountColumn));
 }
 
 void TemplateListView::storeLines() {
-    try {
-        m_templates.setList(m_side, m_model->lines());
-    } catch (const RetryCancelled&) {
-        // The work table keeps its last lines; the grid keeps what the user typed.
-    }
+    // Cancelled, the work table keeps its last lines; the grid keeps what the user typed.
+    completed([this] { m_templates.setList(m_side, m_model->lines()); });
 }
 
 void TemplateListView::goToCell(int row, int column) {
@@ -192,11 +186,7 @@ void TemplateListView::finishEditing(QWidget* editor, int key) {
 void TemplateListView::enterAccount(int row) {
     const QString account = m_model->line(row).account;
     TemplateCodeCheck check;
-    try {
-        check = m_templates.checkAccount(account);
-    } catch (const RetryCancelled&) {
-        return;
-    }
+    if (!completed([&] { check = m_templates.checkAccount(account); })) return;
     if (!check.accepted()) {
         m_ui.message(check.refusal, Icon::Warning);
         m_model->setLine(row, {});

@@ -3,6 +3,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "ui/accounts/account_tree_dialog.h"
+#include "ui/widgets/retry_outcome.h"
 
 namespace zorv::ui {
 
@@ -18,13 +19,13 @@ bool AccountField::showName() {
         setName({});
         return false;
     }
-    try {
-        const auto name = m_chart.nameOf(text());
-        setName(name ? *name : unknownAccountMessage());
-        return name.has_value();
-    } catch (const RetryCancelled&) {
-        return false;
-    }
+    return unlessCancelled(
+        [this] {
+            const auto name = m_chart.nameOf(text());
+            setName(name ? *name : unknownAccountMessage());
+            return name.has_value();
+        },
+        false);
 }
 
 } // namespace zorv::ui

@@ -5,6 +5,7 @@
 #include "core/common/retry.h"
 #include "ui/shell/icons.h"
 #include "ui/widgets/field_helpers.h"
+#include "ui/widgets/retry_outcome.h"
 #include "ui/widgets/standard_buttons.h"
 
 #include <QFormLayout>
@@ -171,9 +172,7 @@ void MaintenanceWindow::addRow(const QString& label, QWidget* field) {
 void MaintenanceWindow::enterKey() {
     if (key().trimmed().isEmpty() || m_key->lookupOpen()) return;
     bool found = false;
-    try {
-        found = loadRecord(key());
-    } catch (const RetryCancelled&) {
+    if (!completed([&] { found = loadRecord(key()); })) {
         // The user gave up: back to the key once the key field has finished leaving.
         QTimer::singleShot(0, this, &MaintenanceWindow::resetForm);
         return;
