@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{
             "TabInALine",
             JournalEntry{}.number(5).debit(u"1101"_s, u"1"_s, u"a\tb"_s).credit(u"4101"_s, u"1"_s),
-            false, Status::Refused, kLineControl, EntryField::Lines},
+            false, Status::Refused, kLineControl, EntryField::Lines, 0},
         RuleCase{"DescriptionOfItsSize", simple(5).detail(QString(100, u'x')), false, Status::Done,
                  "", EntryField::None},
         RuleCase{"DescriptionTooLong", simple(5).detail(QString(101, u'x')), false, Status::Refused,
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .credit(u"4101"_s, u"1"_s),
                  false, Status::Refused,
                  "La descripción de la línea admite hasta 50 caracteres; el texto tiene 51.",
-                 EntryField::Lines},
+                 EntryField::Lines, 0},
         RuleCase{"ZeroDebitSaysNothing", JournalEntry{}.number(5).credit(u"4101"_s, u"100"_s),
                  false, Status::Ignored, "", EntryField::None},
         RuleCase{"Unbalanced", simple(5).credit(u"4101"_s, u"0,01"_s), false, Status::Refused,

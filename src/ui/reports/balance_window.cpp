@@ -3,6 +3,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -21,7 +22,7 @@ BalanceWindow::BalanceWindow(ExerciseContext& context, Interaction& ui, ReportVi
                             parent)
     , m_context(context)
     , m_viewer(viewer)
-    , m_chart(std::make_unique<ChartOfAccounts>(*context.exercise(), ui)) {
+    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
     m_fromAccount = addAccountField(*m_chart, &m_context.pickerTexts());
     m_toAccount = addAccountField(*m_chart, &m_context.pickerTexts());
     m_fromDate = addDateField(defaultDate(m_context.firstDate()));
@@ -47,7 +48,9 @@ bool BalanceWindow::refuse(const QString& message, QWidget* focus) {
 
 bool BalanceWindow::validate() {
     bool options = false;
-    if (!withRetry([&] { options = hasOptionsRow(*m_context.exercise()); })) return false;
+    if (!withRetry(
+            [&] { options = ExerciseServices::openIn(m_context).fromExercise(&hasOptionsRow); }))
+        return false;
     if (!options)
         return refuse(
             QStringLiteral("Falta definir la cuenta R.E.I.  en las Opciones de Zorv Contable"),
@@ -68,7 +71,7 @@ void BalanceWindow::buildReport() {
     r.fromAccount = m_fromAccount->text().trimmed();
     r.toAccount = m_toAccount->text().trimmed();
     r.groupingEntries = groupingEntries();
-    BalanceReport report(*m_context.exercise(), *m_context.scratch(), ui());
+    BalanceReport report = ExerciseServices::openIn(m_context).onBoth<BalanceReport>(ui());
     if (report.build(r, progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(m_viewer, m_context,

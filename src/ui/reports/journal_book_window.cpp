@@ -3,6 +3,7 @@
 #include "ui/reports/journal_book_window.h"
 
 #include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "core/reports/book_entries.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
@@ -146,8 +147,9 @@ JournalBookRequest JournalBookWindow::request() const {
 void JournalBookWindow::buildReport() {
     const JournalBookRequest r = request();
     QString cuit;
-    if (!withRetry([&] { cuit = companyCuit(*m_context.exercise()); })) return;
-    JournalBook book(*m_context.exercise(), *m_context.scratch(), ui());
+    if (!withRetry([&] { cuit = ExerciseServices::openIn(m_context).fromExercise(&companyCuit); }))
+        return;
+    JournalBook book = ExerciseServices::openIn(m_context).onBoth<JournalBook>(ui());
     if (book.build(r, progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(

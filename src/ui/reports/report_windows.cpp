@@ -1,9 +1,9 @@
 // The factories of the report windows and the one viewer they share.
 #include "ui/reports/report_windows.h"
 
-#include "ui/reports/balance_window.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "ui/reports/balance_window.h"
 #include "ui/reports/chart_listing_window.h"
 #include "ui/reports/journal_book_window.h"
 #include "ui/reports/ledger_window.h"
@@ -62,7 +62,7 @@ WindowRegistry::Factory singleWindow(ExerciseContext& context, Interaction& ui,
             bringToFront(*open);
             return nullptr;
         }
-        if (!context.exercise() || !context.scratch()) return nullptr;
+        if (!ExerciseServices::of(context, true)) return nullptr;
         *open = new Window(context, ui, viewer->get(parent), parent);
         return open->data();
     };

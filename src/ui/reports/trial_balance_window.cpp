@@ -3,6 +3,7 @@
 
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
+#include "core/exercise/exercise_services.h"
 #include "core/reports/book_entries.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
@@ -25,7 +26,7 @@ TrialBalanceWindow::TrialBalanceWindow(ExerciseContext& context, Interaction& ui
                             parent)
     , m_context(context)
     , m_viewer(viewer)
-    , m_chart(std::make_unique<ChartOfAccounts>(*context.exercise(), ui)) {
+    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
     m_fromDate = addDateField(defaultDate(m_context.firstDate()));
     m_toDate = addDateField(defaultDate(m_context.lastDate()));
     m_fromAccount = addAccountField(*m_chart, &m_context.pickerTexts());
@@ -80,7 +81,7 @@ void TrialBalanceWindow::fillDefaults() {
     qint64 opening = 1;
     withRetry([&] {
         accounts = m_chart->list();
-        opening = bookOpeningEntry(*m_context.exercise());
+        opening = ExerciseServices::openIn(m_context).fromExercise(&bookOpeningEntry);
     });
     m_openingEntry->setText(QString::number(opening));
     if (accounts.empty()) return;
@@ -129,7 +130,8 @@ TrialBalanceRequest TrialBalanceWindow::request() const {
 }
 
 void TrialBalanceWindow::buildReport() {
-    TrialBalanceReport report(*m_context.exercise(), *m_context.scratch(), ui());
+    TrialBalanceReport report =
+        ExerciseServices::openIn(m_context).onBoth<TrialBalanceReport>(ui());
     if (report.build(request(), progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(m_viewer, m_context,
