@@ -1,6 +1,7 @@
 // The entry checks of a repaired exercise and the moving of broken entries out of the
 // journal, on the plain connection the repair works with.
 #include "jet/repair_entries.h"
+#include "jet/raw_statement.h"
 
 #include "jet/catalog.h"
 #include "jet/sqlite_error.h"
@@ -15,24 +16,12 @@ namespace jet {
 
 namespace {
 
+using raw::prepare;
+using raw::Statement;
+
 // Numbers beyond the highest one found by more than this are the counter's damage, not
 // entries: they are not listed one by one.
 constexpr std::int64_t kMostVanished = 100000;
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-Statement prepare(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        raiseSqlite(db, rc);
-    }
-    return Statement(statement);
-}
 
 void stepDone(sqlite3* db, sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
@@ -53,11 +42,6 @@ std::vector<std::int64_t> numbersOf(sqlite3* db, const std::string& sql) {
 std::int64_t numberOf(sqlite3* db, const std::string& sql) {
     const auto numbers = numbersOf(db, sql);
     return numbers.empty() ? 0 : numbers.front();
-}
-
-std::string textAt(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 // The tables the entry numbers of the file are in.
@@ -108,11 +92,11 @@ std::vector<ColumnDeclaration> columnsOf(sqlite3* db, const std::string& table) 
     std::vector<ColumnDeclaration> columns;
     Statement info = prepare(db, "PRAGMA main.table_info(" + quoteIdentifier(table) + ")");
     while (sqlite3_step(info.get()) == SQLITE_ROW) {
-        std::string declared = textAt(info.get(), 2);
+        std::string declared = raw::columnText(info.get(), 2);
         // The set-aside copy keeps a COUNTER's value as a plain number.
         if (sqlite3_column_int(info.get(), 5) > 0 && equalsIgnoreCase(declared, "INTEGER"))
             declared = "LONG";
-        columns.push_back({textAt(info.get(), 1), declared});
+        columns.push_back({raw::columnText(info.get(), 1), declared});
     }
     return columns;
 }

@@ -1,6 +1,7 @@
 // Salvage of a damaged database: its schema re-created in a fresh file, each table read by
 // rowid with the unreadable parts skipped, and the rows written into the fresh file.
 #include "jet/repair_salvage.h"
+#include "jet/raw_statement.h"
 
 #include "jet/catalog.h"
 #include "jet/database.h"
@@ -37,13 +38,12 @@ RawConnection openRawDatabase(const std::string& path, bool tolerant) {
 
 namespace {
 
+using raw::columnText;
+using raw::prepare;
+using raw::Statement;
+
 constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
 // Null when the text does not prepare (a table the damaged schema lacks, say).
 Statement tryPrepare(sqlite3* db, const std::string& sql) {
@@ -53,21 +53,6 @@ Statement tryPrepare(sqlite3* db, const std::string& sql) {
         return nullptr;
     }
     return Statement(statement);
-}
-
-Statement prepare(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        raiseSqlite(db, rc);
-    }
-    return Statement(statement);
-}
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 // Reads a table by rowid through `select`, whose first column is the rowid and whose ?1 is

@@ -1,5 +1,6 @@
 // The value check of a repaired database: each column's rule from its declared Jet type.
 #include "jet/repair_values.h"
+#include "jet/raw_statement.h"
 
 #include "jet/catalog.h"
 #include "jet/repair_salvage.h"
@@ -20,32 +21,15 @@ namespace jet {
 
 namespace {
 
+using raw::prepare;
+using raw::Statement;
+
 struct ColumnRule {
     std::string name;
     Type type = Type::Text;
     int size = 0;
     bool notNull = false;
 };
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-Statement prepare(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        raiseSqlite(db, rc);
-    }
-    return Statement(statement);
-}
-
-std::string textAt(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
 
 // Strict UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
 // U+10FFFF, and no NUL.
@@ -131,10 +115,10 @@ std::vector<ColumnRule> rulesOf(sqlite3* db, const std::string& table) {
     std::vector<ColumnRule> rules;
     Statement info = prepare(db, "PRAGMA main.table_info(" + quoteIdentifier(table) + ")");
     while (sqlite3_step(info.get()) == SQLITE_ROW) {
-        const std::string declared = textAt(info.get(), 2);
+        const std::string declared = raw::columnText(info.get(), 2);
         const bool key = sqlite3_column_int(info.get(), 5) > 0;
         if (key && equalsIgnoreCase(declared, "INTEGER")) continue;
-        ColumnRule rule{textAt(info.get(), 1), Type::Text, 0,
+        ColumnRule rule{raw::columnText(info.get(), 1), Type::Text, 0,
                         sqlite3_column_int(info.get(), 3) != 0};
         typeFromDeclaration(declared, rule.type, rule.size);
         rules.push_back(rule);
@@ -146,7 +130,7 @@ std::vector<std::string> userTables(sqlite3* db) {
     std::vector<std::string> tables;
     Statement list = prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
     while (sqlite3_step(list.get()) == SQLITE_ROW) {
-        const std::string name = textAt(list.get(), 0);
+        const std::string name = raw::columnText(list.get(), 0);
         const std::string folded = foldCase(name);
         if (folded.rfind("sqlite_", 0) != 0 && folded.rfind("zorv_", 0) != 0)
             tables.push_back(name);
