@@ -131,11 +131,13 @@ TEST_P(RetryRuleKinds, RetriesOnlyWhatCanGoAway) {
     ScriptedInteraction ui;
     std::chrono::steady_clock::time_point now{};
     std::vector<std::chrono::milliseconds> pauses;
-    ScopedRetryPause pausing([&](std::chrono::milliseconds p) {
-        pauses.push_back(p);
-        now += p;
-    });
-    RetryRule rule(ui, [&] { return now; });
+    // The pause given to the rule itself steps its clock: attempts are counted, not timed.
+    RetryRule rule(
+        ui, [&] { return now; },
+        [&](std::chrono::milliseconds p) {
+            pauses.push_back(p);
+            now += p;
+        });
     int calls = 0;
     try {
         rule.run([&] {

@@ -65,9 +65,10 @@ ScopedRetryPause::~ScopedRetryPause() {
     currentPause() = std::move(m_previous);
 }
 
-RetryRule::RetryRule(Interaction& ui, Clock clock)
+RetryRule::RetryRule(Interaction& ui, Clock clock, RetryPause pause)
     : m_ui(ui)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+    , m_pause(std::move(pause)) {}
 
 QString RetryRule::questionFor(const jet::Error& e) {
     const QString description = QString::fromStdString(e.description());
@@ -86,7 +87,11 @@ RetryRule::afterFailure(const jet::Error& e, std::chrono::steady_clock::time_poi
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - started);
     if (kind == FailureKind::Passing &&
         std::chrono::duration_cast<std::chrono::seconds>(elapsed) <= kSilentRetries) {
-        waitBeforeRetry(retryPauseAfter(elapsed));
+        const auto pause = retryPauseAfter(elapsed);
+        if (m_pause)
+            m_pause(pause);
+        else
+            waitBeforeRetry(pause);
         return started;
     }
     m_ui.setBusy(false);

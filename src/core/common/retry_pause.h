@@ -1,6 +1,7 @@
 // The wait between the retry rule's silent retries of a busy step. The rule sleeps; a test
-// that runs the rule on a clock of its own swaps the sleep for a step of that clock, so that
-// it counts attempts instead of waiting seconds.
+// that runs the rule on a clock of its own gives the rule a pause that steps that clock
+// (RetryRule's constructor), or swaps the sleep process-wide (ScopedRetryPause) for rules
+// made where it cannot reach, so that it counts attempts instead of waiting seconds.
 #pragma once
 
 #include <chrono>
