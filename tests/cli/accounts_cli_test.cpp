@@ -4,7 +4,6 @@
 // designs the templates of grouping types.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 
@@ -33,7 +32,7 @@ protected:
         return cli(args + " --db '" + (exercise.empty() ? file : exercise) + "'");
     }
     void sql(const std::string& statement) {
-        auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
         db->execute(statement);
     }
     void makeChart() {
@@ -108,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Aviso: El código no existe en el plan de cuentas\n"},
         Refusal{"DeleteWithMovements", "account delete 1101 --yes",
                 "Aviso: La cuenta tiene movimientos. No puede eliminarse.\n"},
+        Refusal{"DeleteGroupingWithChildren", "account delete 11 --yes",
+                "Aviso: La cuenta agrupa 2 cuentas. No puede eliminarse"},
+        Refusal{"PostableWithChildren", "account modify 2 --grouping no",
+                "Aviso: La cuenta agrupa 1 cuenta. Debe ser una cuenta agrupadora.\n"},
         Refusal{"GroupingWithMovements", "account modify 1101 --grouping si",
                 "Aviso: La cuenta tiene asientos cargados\n"},
         Refusal{"ModifyUnknown", "account modify 77 --name x",

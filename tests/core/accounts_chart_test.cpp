@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"GroupingWithLines", make(u"1101"_s, u"11"_s, true), SaveMode::Modify,
                 MaintenanceStatus::Refused, ChartField::Grouping,
                 u"La cuenta tiene asientos cargados"_s, Icon::Warning},
+        Refusal{"PostableWithChildren", make(u"11"_s, u"1"_s, false), SaveMode::Modify,
+                MaintenanceStatus::Refused, ChartField::Grouping,
+                u"La cuenta agrupa 2 cuentas. Debe ser una cuenta agrupadora."_s, Icon::Warning},
         // A loop in the tree leaves the reports built on it nothing to sum.
         Refusal{"OwnParent", make(u"11"_s, u"11"_s, true), SaveMode::Modify,
                 MaintenanceStatus::Refused, ChartField::Parent,
@@ -196,7 +199,7 @@ struct Removal {
 
 class ChartRemovals : public ChartTest, public testing::WithParamInterface<Removal> {};
 
-TEST_P(ChartRemovals, AskFirstAndKeepAccountsWithLines) {
+TEST_P(ChartRemovals, AskFirstAndKeepAccountsWithLinesOrChildren) {
     const Removal& c = GetParam();
     if (c.answer) ui.queueAnswer(*c.answer);
     const AccountResult result =
@@ -227,12 +230,21 @@ INSTANTIATE_TEST_SUITE_P(
                             MaintenanceStatus::Refused,
                             u"La cuenta tiene movimientos. No puede eliminarse."_s,
                             {"1", "11", "1101", "1102", "9"}},
+                    // Its children would sum into an account that is not there.
                     Removal{"GroupingWithChildren",
                             u"11"_s,
                             Answer::Yes,
-                            MaintenanceStatus::Done,
-                            {},
-                            {"1", "1101", "1102", "9"}},
+                            MaintenanceStatus::Refused,
+                            u"La cuenta agrupa 2 cuentas. No puede eliminarse: cambie antes la "
+                            u"cuenta agrupadora de esas cuentas."_s,
+                            {"1", "11", "1101", "1102", "9"}},
+                    Removal{"GroupingWithOneChild",
+                            u"1"_s,
+                            std::nullopt,
+                            MaintenanceStatus::Refused,
+                            u"La cuenta agrupa 1 cuenta. No puede eliminarse: cambie antes la "
+                            u"cuenta agrupadora de esas cuentas."_s,
+                            {"1", "11", "1101", "1102", "9"}},
                     Removal{"ConfirmedBeforehand",
                             u"9"_s,
                             std::nullopt,

@@ -177,6 +177,38 @@ TEST_F(ChartWindowTest, AnAccountWithLinesNeitherGroupsNorGoes) {
     EXPECT_TRUE(chart.find(QStringLiteral("1101")));
 }
 
+// The children of a grouping account would be left under an account that is gone, or
+// that cannot group them: both refused, with the focus back where the user can act.
+TEST_F(ChartWindowTest, AGroupingAccountWithChildrenNeitherGoesNorStopsGrouping) {
+    ASSERT_TRUE(
+        chart.save({QStringLiteral("1"), QStringLiteral("Activo"), true}, SaveMode::Add).ok());
+    ASSERT_TRUE(chart
+                    .save({QStringLiteral("1101"), QStringLiteral("Caja"), false,
+                           AccountKind::Other, QStringLiteral("1"), AdjustmentClass::None},
+                          SaveMode::Add)
+                    .ok());
+    enterCode(QStringLiteral("1"));
+    ui.queueAnswer(Answer::Yes);
+    window.deleteButton()->click();
+    EXPECT_EQ(messages().last(), QStringLiteral("La cuenta agrupa 1 cuenta. No puede eliminarse: "
+                                                "cambie antes la cuenta agrupadora de esas "
+                                                "cuentas."));
+    EXPECT_TRUE(chart.find(QStringLiteral("1")));
+
+    press(Qt::Key_Escape);
+    enterCode(QStringLiteral("1"));
+    press(Qt::Key_Return); // Modificar datos
+    window.groupingField()->setFocus();
+    press(Qt::Key_Up); // "No"
+    press(Qt::Key_Return);
+    press(Qt::Key_Return, 2);
+    press(Qt::Key_Return); // Guardar
+    EXPECT_EQ(messages().last(),
+              QStringLiteral("La cuenta agrupa 1 cuenta. Debe ser una cuenta agrupadora."));
+    EXPECT_EQ(focus(), window.groupingField());
+    EXPECT_TRUE(chart.find(QStringLiteral("1"))->grouping);
+}
+
 TEST_F(ChartWindowTest, BlankCodeOnConfirmClearsAndEscInTheKeyCloses) {
     enterCode(QStringLiteral("5"));
     type(QStringLiteral("Resultados"));

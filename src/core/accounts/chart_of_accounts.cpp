@@ -2,8 +2,8 @@
 // as the engine compares text, without case, as the window's find and seek did.
 #include "core/accounts/chart_of_accounts.h"
 
-#include "core/journal/transaction_scope.h"
 #include "core/common/text_rules.h"
+#include "core/journal/transaction_scope.h"
 #include "jet/error.h"
 
 #include <set>
@@ -74,6 +74,37 @@ bool reachesItself(jet::Database& db, const QString& code, QString parent) {
     return false;
 }
 
+// Journal lines posting to the trimmed `code`, and accounts summing into it (their
+// Sumariza, trimmed, is `code`; the account itself aside).
+bool hasLinesOn(jet::Database& db, const QString& code) {
+    jet::Cursor line = db.query("SELECT TOP 1 Cuenta FROM Asientos_Items WHERE Cuenta = ?",
+                                {text(code.trimmed())});
+    return line.next();
+}
+
+std::int64_t childCount(jet::Database& db, const QString& code) {
+    jet::Cursor count =
+        db.query("SELECT Count(*) FROM PlanCuentas WHERE Trim(Sumariza) = ? AND Numero <> ?",
+                 {text(code.trimmed()), text(code)});
+    return count.next() ? count.value(0).toInt() : 0;
+}
+
+QString childrenText(std::int64_t children) {
+    return u"La cuenta agrupa "_s + QString::number(children) +
+           (children == 1 ? u" cuenta"_s : u" cuentas"_s);
+}
+
+// Deleting it would leave its children summing into an account that is not there.
+QString hasChildrenMessage(std::int64_t children) {
+    return childrenText(children) +
+           u". No puede eliminarse: cambie antes la cuenta agrupadora de esas cuentas."_s;
+}
+
+// Making it postable would leave its children under an account that cannot group them.
+QString stillGroupsMessage(std::int64_t children) {
+    return childrenText(children) + u". Debe ser una cuenta agrupadora."_s;
+}
+
 jet::Params valuesOf(const Account& a) {
     return {text(a.name), jet::Value::integer(a.grouping ? 1 : 0, jet::Type::Integer),
             text(a.parent), jet::Value::integer(int(a.kind), jet::Type::Integer),
@@ -131,11 +162,7 @@ std::optional<QString> ChartOfAccounts::nameOf(const QString& code) {
 }
 
 bool ChartOfAccounts::hasMovements(const QString& code) {
-    return m_retry.run([&] {
-        jet::Cursor line = m_db.query("SELECT TOP 1 Cuenta FROM Asientos_Items WHERE Cuenta = ?",
-                                      {text(code.trimmed())});
-        return line.next();
-    });
+    return m_retry.run([&] { return hasLinesOn(m_db, code); });
 }
 
 AccountResult ChartOfAccounts::checkGrouping(const QString& code) {
@@ -177,14 +204,17 @@ bool ChartOfAccounts::becomesGrouping(const Account& account, SaveMode mode) {
     return stored && !stored->grouping;
 }
 
-// The parent chain is checked in the writing transaction, so that two users cannot close
-// a loop between them.
-ChartOfAccounts::Written ChartOfAccounts::write(const Account& a, SaveMode mode) {
+// The parent chain and the children are checked in the writing transaction, so that two
+// users cannot close a loop, or leave children under a postable account, between them.
+ChartOfAccounts::Written ChartOfAccounts::write(const Account& a, SaveMode mode,
+                                                std::int64_t& children) {
     jet::Params values = valuesOf(a);
     values.add(text(a.code));
     return m_retry.run([&] {
         TransactionScope transaction(m_db);
         if (reachesItself(m_db, a.code, a.parent)) return Written::Cycle;
+        children = a.grouping ? 0 : childCount(m_db, a.code);
+        if (children > 0) return Written::StillGroups;
         bool found = false;
         if (mode == SaveMode::Add) {
             m_db.execute("INSERT INTO PlanCuentas (Nombre, IMPUTABLE, Sumariza, Tipo, "
@@ -213,11 +243,14 @@ AccountResult ChartOfAccounts::save(const Account& account, SaveMode mode) {
             return AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None);
         if (becomesGrouping(account, mode) && hasMovements(account.code))
             return AccountResult::refused(ChartField::Grouping, kGroupingHasLines);
-        switch (write(account, mode)) {
+        std::int64_t children = 0;
+        switch (write(account, mode, children)) {
         case Written::Yes:
             return AccountResult::done();
         case Written::Cycle:
             return AccountResult::refused(ChartField::Parent, cycleMessage(account));
+        case Written::StillGroups:
+            return AccountResult::refused(ChartField::Grouping, stillGroupsMessage(children));
         case Written::Missing:
             break;
         }
@@ -227,17 +260,37 @@ AccountResult ChartOfAccounts::save(const Account& account, SaveMode mode) {
     }
 }
 
+// Lines and children are looked for in the deleting transaction, so that neither can
+// appear between the check and the deletion.
+ChartOfAccounts::Erased ChartOfAccounts::erase(const QString& code, std::int64_t& children) {
+    return m_retry.run([&] {
+        TransactionScope transaction(m_db);
+        if (hasLinesOn(m_db, code)) return Erased::HasLines;
+        children = childCount(m_db, code);
+        if (children > 0) return Erased::HasChildren;
+        const auto deleted = m_db.execute("DELETE FROM PlanCuentas WHERE Numero = ?", {text(code)});
+        transaction.commit();
+        return deleted == 0 ? Erased::Missing : Erased::Yes;
+    });
+}
+
 AccountResult ChartOfAccounts::remove(const QString& code, Confirmation confirmation) {
     if (confirmation == Confirmation::Ask &&
         m_ui.ask(kDeleteQuestion, Buttons::YesNo, Icon::Question) != Answer::Yes)
         return AccountResult::with(MaintenanceStatus::Declined);
     try {
-        if (hasMovements(code)) return AccountResult::refused(ChartField::Code, kHasMovements);
-        const auto deleted = m_retry.run(
-            [&] { return m_db.execute("DELETE FROM PlanCuentas WHERE Numero = ?", {text(code)}); });
-        if (deleted == 0)
-            return AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None);
-        return AccountResult::done();
+        std::int64_t children = 0;
+        switch (erase(code, children)) {
+        case Erased::Yes:
+            return AccountResult::done();
+        case Erased::HasLines:
+            return AccountResult::refused(ChartField::Code, kHasMovements);
+        case Erased::HasChildren:
+            return AccountResult::refused(ChartField::Code, hasChildrenMessage(children));
+        case Erased::Missing:
+            break;
+        }
+        return AccountResult::refused(ChartField::Code, unknownAccountMessage(), Icon::None);
     } catch (const RetryCancelled&) {
         return AccountResult::with(MaintenanceStatus::Cancelled);
     }

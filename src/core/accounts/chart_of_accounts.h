@@ -85,21 +85,26 @@ public:
     //  5. turning an account with journal lines into a grouping account is refused, as
     //     checkGrouping does;
     //  6. a parent that is the account itself or one of its descendants is refused (it
-    //     would sum into itself), checked in the transaction that writes.
+    //     would sum into itself), checked in the transaction that writes;
+    //  7. a grouping account that other accounts sum into stays one: made postable, it is
+    //     refused naming how many ("La cuenta agrupa N cuentas. ..."), in that transaction.
     // Add stores the code as typed; Modify never rewrites the code.
     AccountResult save(const Account& account, SaveMode mode);
 
     // Deletes the account `code`: asks "¿ Desea eliminar la cuenta contable ?" unless the
-    // caller already has the user's word, then refuses when journal lines post to it.
-    // The children of a grouping account are neither checked nor changed.
+    // caller already has the user's word, then refuses when journal lines post to it, or
+    // when accounts sum into it (naming how many: their parent would be gone), both checked
+    // in the deleting transaction. Children are never changed.
     AccountResult remove(const QString& code, Confirmation confirmation = Confirmation::Ask);
 
 private:
     std::optional<AccountResult> checkParent(const QString& parent);
     std::optional<AccountResult> checkSizes(const Account& account);
     bool becomesGrouping(const Account& account, SaveMode mode);
-    enum class Written { Yes, Missing, Cycle };
-    Written write(const Account& account, SaveMode mode);
+    enum class Written { Yes, Missing, Cycle, StillGroups };
+    Written write(const Account& account, SaveMode mode, std::int64_t& children);
+    enum class Erased { Yes, Missing, HasLines, HasChildren };
+    Erased erase(const QString& code, std::int64_t& children);
 
     jet::Database& m_db;
     Interaction& m_ui;
