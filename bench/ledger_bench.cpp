@@ -7,10 +7,10 @@
 #include "book_load.h"
 #include "book_source.h"
 #include "core/common/scripted_interaction.h"
+#include "core/common/user_settings.h"
 #include "core/db/exercise_schema.h"
 #include "core/reports/ledger_report.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-const char* const kPassword = jet::kDefaultDatabasePassword;
+const std::string kPassword = zorv::UserSettings::defaultDatabasePassword().toStdString();
 
 struct Period {
     const char* name;
@@ -60,7 +60,7 @@ void loadExercise(const bench::Options& o, const std::string& path) {
             const bench::Book book = bench::readBook(bookFile);
             std::filesystem::remove(path);
             auto db = zorv::createExerciseDatabase(QString::fromStdString(path),
-                                                   QString::fromLatin1(kPassword));
+                                                   QString::fromStdString(kPassword));
             db->execute("UPDATE Opciones SET EjerFecha1 = #1/1/2024#, EjerFecha2 = #12/31/2024#");
             bench::loadThroughLayer(*db, book);
             _exit(0);
@@ -358,8 +358,7 @@ int run(const bench::Options& o) {
 
 int main(int argc, char** argv) {
     try {
-        return run(
-            bench::parseOptions(argc, argv, "ledger_bench", ZORV_BENCH_DIR "/gen_book.py"));
+        return run(bench::parseOptions(argc, argv, "ledger_bench", ZORV_BENCH_DIR "/gen_book.py"));
     } catch (const jet::Error& e) {
         std::fprintf(stderr, "ledger_bench: Jet error %d: %s\n", e.number(), e.what());
         return 1;

@@ -3,8 +3,8 @@
 // rows and that the memory does not (the table is read with a cursor, pages are painted as
 // they are laid out). Each render runs in a child process of its own, so that its peak
 // memory is its own.
+#include "core/common/user_settings.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kPassword = jet::kDefaultDatabasePassword;
+const std::string kPassword = zorv::UserSettings::defaultDatabasePassword().toStdString();
 
 // Peak resident memory of the process so far, in MiB.
 double peakRssMiB() {

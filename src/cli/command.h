@@ -20,7 +20,8 @@ struct Command {
 };
 
 // The database password when --password is not given: the environment variable
-// ZORV_DB_PASSWORD, else the default database password.
+// ZORV_DB_PASSWORD, else the user's setting (UserSettings::databasePassword()), as the
+// desktop program reads it.
 std::string defaultDatabasePassword();
 
 // Each command file registers its descriptor with one namespace-scope line,

@@ -1,7 +1,7 @@
 // zorv-make-template: writes the empty exercise database Template.mdb, which new
 // exercises are copied from. The build runs it; the file is installed with the program.
+#include "core/common/user_settings.h"
 #include "core/db/exercise_schema.h"
-#include "jet/defaults.h"
 #include "jet/error.h"
 
 #include <QString>
@@ -14,8 +14,8 @@ namespace {
 
 const char* const kUsage = "Uso: zorv-make-template ARCHIVO [CLAVE]\n"
                            "Escribe la base de datos vacía de un ejercicio en ARCHIVO (la\n"
-                           "reemplaza si existe), protegida con CLAVE (por omisión la\n"
-                           "contraseña predeterminada de las bases de datos).\n";
+                           "reemplaza si existe), protegida con CLAVE (si falta, la\n"
+                           "contraseña inicial de la configuración del programa).\n";
 
 // Builds beside the target and moves it into place, so that an interrupted build never
 // leaves a half-made template where the program looks for it.
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
-    const QString password = QString::fromUtf8(argc == 3 ? argv[2] : jet::kDefaultDatabasePassword);
+    const QString password =
+        argc == 3 ? QString::fromUtf8(argv[2]) : zorv::UserSettings::defaultDatabasePassword();
     try {
         writeTemplate(argv[1], password);
     } catch (const jet::Error& e) {

@@ -3,7 +3,6 @@
 // the refusals with the windows' messages.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +23,7 @@ protected:
         fs::create_directories(dir.path() / "Archivos");
         ASSERT_EQ(cli("template '" + dir.file("Archivos/Libros.mdb") + "'").status, 0);
         auto db = jet::Database::open(dir.file("Archivos/Libros.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
+                                      {.password = zorv::test::defaultPassword()});
         for (const auto& s : zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/books/seed.sql"))
             db->execute(s.sql);
         db->execute("UPDATE Opciones SET EjerFecha1 = #01/01/2024#, EjerFecha2 = #12/31/2024#");

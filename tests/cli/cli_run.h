@@ -3,6 +3,7 @@
 // password and the --home given are the ones in force. The one runner every test uses.
 #pragma once
 
+#include "core/common/user_settings.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,11 @@
 extern char** environ;
 
 namespace zorv::test {
+
+// The database password zorv-cli uses when none is given: the setting's default.
+inline std::string defaultPassword() {
+    return UserSettings::defaultDatabasePassword().toStdString();
+}
 
 struct CliRun {
     int status = -1;

@@ -3,7 +3,6 @@
 // stream with exit status 2.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "jet/definitions.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
@@ -24,7 +23,7 @@ using zorv::test::runCliLines;
 
 std::unique_ptr<jet::Database> olderExercise(const std::string& path) {
     auto db =
-        jet::Database::open(path, {.password = jet::kDefaultDatabasePassword, .create = true});
+        jet::Database::open(path, {.password = zorv::test::defaultPassword(), .create = true});
     for (const auto& e :
          zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/jet/exercise_schema_older.sql"))
         db->execute(e.sql);
@@ -37,7 +36,7 @@ TEST(CliTemplate, WritesAFreshExerciseThatNeedsNoUpgrade) {
     CliRun made = runCliLines(dir, "template '" + file + "'");
     ASSERT_EQ(made.status, 0) << made.err;
     {
-        auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
         EXPECT_TRUE(jet::columnExists(*db, "Asientos_Items", "ID"));
         EXPECT_EQ(jet::queryDefs(*db).size(), 2u);
     }

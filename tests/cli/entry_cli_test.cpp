@@ -4,7 +4,6 @@
 // exercise lose and duplicate nothing, every clash reported with the number's message.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 
@@ -54,12 +53,12 @@ protected:
         std::ofstream(dir.file(name)) << text;
     }
     void sql(const std::string& statement) {
-        auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
         db->execute(statement);
     }
     // Each row of `statement` as its columns' texts joined by "|".
     std::vector<std::string> rows(const std::string& statement) {
-        auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
         std::vector<std::string> out;
         jet::Cursor c = db->query(statement);
         while (c.next()) {

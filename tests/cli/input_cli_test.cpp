@@ -3,7 +3,6 @@
 // unknown function in SQL, another database named with IN that keeps another password.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ class InputCli : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(cli("template '" + file + "'").status, 0);
-        auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
         db->execute("UPDATE Opciones SET EjerFecha1 = #1/1/2024#, EjerFecha2 = #12/31/2024#");
         db->execute(
             "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1101', 'Caja', 0)");
@@ -32,7 +31,7 @@ protected:
         return dir.file("in.txt");
     }
     std::string scalar(const std::string& sql) {
-        auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
         jet::Cursor c = db->query(sql);
         return c.next() && !c.value(0).isNull() ? c.value(0).toText() : "";
     }

@@ -2,7 +2,6 @@
 // set with the window's checks (all or nothing), and refusals on the error stream.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 

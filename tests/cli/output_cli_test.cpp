@@ -3,7 +3,6 @@
 // file nor a temporary one, and an --out that is a pipe or a device is refused untouched.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/small_filesystem.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
@@ -45,7 +44,7 @@ protected:
         fs::create_directories(dir.path() / "Archivos");
         ASSERT_EQ(cli("template '" + dir.file("Archivos/Empresa.mdb") + "'").status, 0);
         auto db = jet::Database::open(dir.file("Archivos/Empresa.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
+                                      {.password = zorv::test::defaultPassword()});
         for (const auto& s : zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/ledger/seed.sql"))
             db->execute(s.sql);
         addEntries(*db, 300);

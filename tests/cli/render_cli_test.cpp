@@ -2,7 +2,6 @@
 // tab text under .xls and .txt names, as PDF, with what it leaves out on the error output.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ class RenderCli : public testing::Test {
 protected:
     void SetUp() override {
         auto db = jet::Database::open(scratch,
-                                      {.password = jet::kDefaultDatabasePassword, .create = true});
+                                      {.password = zorv::test::defaultPassword(), .create = true});
         db->execute("Create Table Informe (Cuenta TEXT(8), Nombre TEXT(40), Fecha TEXT(10), "
                     "Asiento TEXT(9), Comentario TEXT(50), Debe DOUBLE, Haber DOUBLE, "
                     "Saldo DOUBLE)");

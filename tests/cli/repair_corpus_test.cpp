@@ -5,7 +5,6 @@
 // entries recovered per kind is printed.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 
@@ -126,7 +125,7 @@ protected:
         const std::string book = s_dir->file("Libro.mdb");
         const CliRun made = zorv::test::runCli(*s_dir, "template '" + book + "'");
         ASSERT_EQ(made.status, 0) << made.err;
-        auto db = jet::Database::open(book, {.password = jet::kDefaultDatabasePassword});
+        auto db = jet::Database::open(book, {.password = zorv::test::defaultPassword()});
         for (const auto& s : zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/ledger/seed.sql"))
             db->execute(s.sql);
         writeBook(*db);
@@ -239,7 +238,7 @@ TEST_F(RepairCorpus, EveryDamagedBookComesBackUsableWithEveryLostEntryNamed) {
             ASSERT_EQ(repaired.status, 0) << label << "\n" << repaired.out << repaired.err;
             std::set<std::int64_t> whole;
             {
-                auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});
+                auto db = jet::Database::open(file, {.password = zorv::test::defaultPassword()});
                 expectSoundBook(*db, label);
                 whole = wholeEntries(*db);
             }

@@ -3,7 +3,6 @@
 // with the period, the account range and the print options, and the refusals.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +26,7 @@ protected:
         fs::create_directories(dir.path() / "Archivos");
         ASSERT_EQ(cli("template '" + dir.file("Archivos/Empresa.mdb") + "'").status, 0);
         auto db = jet::Database::open(dir.file("Archivos/Empresa.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
+                                      {.password = zorv::test::defaultPassword()});
         for (const auto& s : zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/ledger/seed.sql"))
             db->execute(s.sql);
         for (const auto& entry : fs::directory_iterator(ZORV_SOURCE_DIR "/templates"))
@@ -130,7 +129,7 @@ protected:
         ReportCli::SetUp();
         ASSERT_EQ(cli("template '" + dir.file("Archivos/Estudio.mdb") + "'").status, 0);
         auto db = jet::Database::open(dir.file("Archivos/Estudio.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
+                                      {.password = zorv::test::defaultPassword()});
         for (const auto& s :
              zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/chart_listing/seed.sql"))
             db->execute(s.sql);

@@ -99,7 +99,14 @@ TEST_P(SharedOptionsPassword, OpensOnlyWithTheRightOne) {
     for (std::string& a : args)
         if (a == "FILE" || a == "MISSING") a = dir.file(a == "FILE" ? "clave.txt" : "falta.txt");
     args.insert(args.begin(), {"--db", file});
-    const CliRun r = show(args, c.input);
+    CliInput input = c.input;
+    if (input.env.count("XDG_CONFIG_HOME")) { // the user's own settings, as the desktop's
+        input.env["XDG_CONFIG_HOME"] = dir.file("config");
+        zorv::UserSettings::fromFile(
+            QString::fromStdString(dir.file("config/Estudio Brandel/Estudio Brandel.conf")))
+            ->setDatabasePassword(QString::fromStdString(input.env["ZORV_TEST_SETTING"]));
+    }
+    const CliRun r = show(args, input);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
     EXPECT_EQ(r.out.find("EjerFecha1=") != std::string::npos, c.status == 0);
@@ -116,6 +123,19 @@ const PasswordCase kPasswordCases[] = {
      {"--password", "secreta"},
      "",
      {{{"ZORV_DB_PASSWORD", "otra"}}, {}},
+     0,
+     ""},
+    {"FromTheUserSetting",
+     {},
+     "",
+     {{{"XDG_CONFIG_HOME", ""}, {"ZORV_TEST_SETTING", "secreta"}}, {}},
+     0,
+     ""},
+    {"EnvironmentBeatsTheUserSetting",
+     {},
+     "",
+     {{{"XDG_CONFIG_HOME", ""}, {"ZORV_TEST_SETTING", "otra"}, {"ZORV_DB_PASSWORD", "secreta"}},
+      {}},
      0,
      ""},
     {"Wrong", {"--password", "otra"}, "", {}, 2, "Error 3031: "},

@@ -2,7 +2,6 @@
 // error messages and exit statuses, and what a failed statement or script leaves behind.
 #include "cli_run.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +153,7 @@ TEST_F(SqlCli, BinaryPrintsAsHex) {
     createDatabase();
     ASSERT_EQ(sql("CREATE TABLE B (v LONGBINARY)").status, 0);
     {
-        auto handle = jet::Database::open(db, {.password = jet::kDefaultDatabasePassword});
+        auto handle = jet::Database::open(db, {.password = zorv::test::defaultPassword()});
         handle->execute("INSERT INTO B (v) VALUES (?)",
                         {jet::Value::binary(std::string("\x00\x01\xab\xff", 4))});
     }
@@ -260,7 +259,7 @@ TEST_F(SqlCli, PasswordComesFromTheOptionTheEnvironmentOrTheDefault) {
     RunResult made = run({"sql", "--db", db, "--create", "CREATE TABLE T (x LONG)"});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(
-        run({"sql", "--db", db, "--password", jet::kDefaultDatabasePassword, "SELECT x FROM T"})
+        run({"sql", "--db", db, "--password", zorv::test::defaultPassword(), "SELECT x FROM T"})
             .out,
         "x\n");
     expectFailure(run({"sql", "--db", db, "--password", "otra", "SELECT x FROM T"}), 3031);

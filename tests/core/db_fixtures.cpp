@@ -1,8 +1,8 @@
 // Builders and structure descriptions for the db tests.
 #include "db_fixtures.h"
 
+#include "core/common/user_settings.h"
 #include "core/db/exercise_schema.h"
-#include "jet/defaults.h"
 #include "jet/definitions.h"
 #include "jet/text.h"
 #include "support/sql_script.h"
@@ -70,7 +70,7 @@ std::string describeTable(jet::Database& db, const std::string& name) {
 } // namespace
 
 std::string fixturePassword() {
-    return jet::kDefaultDatabasePassword;
+    return UserSettings::defaultDatabasePassword().toStdString();
 }
 
 std::unique_ptr<jet::Database> freshExercise(const TempDir& dir, const std::string& name) {

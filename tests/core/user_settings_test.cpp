@@ -1,7 +1,6 @@
 // The per-user settings store on INI files in a temporary folder: defaults, what is
 // written and where.
 #include "core/common/user_settings.h"
-#include "jet/defaults.h"
 #include "printers.h"
 #include "support/temp_dir.h"
 
@@ -36,7 +35,7 @@ TEST_F(UserSettingsTest, DefaultsWithoutWritingThem) {
     EXPECT_EQ(settings->shortDatePattern(), u"dd/MM/yyyy"_s);
     EXPECT_EQ(settings->decimalSign(), u","_s);
     EXPECT_EQ(settings->thousandsSeparator(), u"."_s);
-    EXPECT_EQ(settings->databasePassword(), QString::fromUtf8(jet::kDefaultDatabasePassword));
+    EXPECT_EQ(settings->databasePassword(), UserSettings::defaultDatabasePassword());
     EXPECT_EQ(settings->value(u"Mostrar líneas en las rejillas"_s, u"Si"_s), u"Si"_s);
     EXPECT_TRUE(storedKeys().isEmpty());
 }
@@ -55,7 +54,7 @@ TEST_F(UserSettingsTest, ValuesLiveInTheVelmarinGroupAndPersist) {
 }
 
 TEST_F(UserSettingsTest, PasswordStoredOnlyWhenChanged) {
-    const QString builtIn = QString::fromUtf8(jet::kDefaultDatabasePassword);
+    const QString builtIn = UserSettings::defaultDatabasePassword();
     open()->setDatabasePassword(builtIn);
     EXPECT_TRUE(storedKeys().isEmpty());
 

@@ -3,7 +3,6 @@
 // upgrade bring an older exercise database to that schema, and every statement runs on
 // the exercise or scratch database, or fails with the Jet error its entry names.
 #include "jet/database.h"
-#include "jet/defaults.h"
 #include "jet/error.h"
 #include "jet/parser.h"
 #include "jet/text.h"
@@ -103,7 +102,7 @@ std::string checkOutcome(const Entry& e, int error) {
 }
 
 std::unique_ptr<Database> createDatabase(const std::string& path) {
-    return Database::open(path, {.password = kDefaultDatabasePassword, .create = true});
+    return Database::open(path, {.password = "clave-del-corpus", .create = true});
 }
 
 void runScriptFile(Database& db, const std::string& file) {

@@ -1,8 +1,8 @@
 // The report-engine test fixtures.
 #include "report_fixture.h"
 
+#include "core/common/user_settings.h"
 #include "jet/database.h"
-#include "jet/defaults.h"
 
 #include "report/headless_gui.h"
 
@@ -18,8 +18,9 @@ namespace zorv::test {
 
 ScratchTable::ScratchTable(const std::vector<LedgerRow>& rows)
     : m_path(m_dir.file("Temporal.mdb")) {
-    auto db =
-        jet::Database::open(m_path, {.password = jet::kDefaultDatabasePassword, .create = true});
+    auto db = jet::Database::open(
+        m_path,
+        {.password = UserSettings::defaultDatabasePassword().toStdString(), .create = true});
     db->execute("Create Table Informe (Cuenta TEXT(8), Nombre TEXT(40), Fecha TEXT(10), "
                 "Asiento TEXT(9), Comentario TEXT(50), Debe DOUBLE, Haber DOUBLE, Saldo DOUBLE)");
     jet::Prepared insert = db->prepare("INSERT INTO Informe VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -43,7 +44,7 @@ report::ReportRequest ScratchTable::request(const QString& templatePath) const {
     report::ReportRequest r;
     r.templatePath = templatePath;
     r.databasePath = QString::fromStdString(m_path);
-    r.password = jet::kDefaultDatabasePassword;
+    r.password = UserSettings::defaultDatabasePassword().toStdString();
     r.tableName = QStringLiteral("Informe");
     return r;
 }

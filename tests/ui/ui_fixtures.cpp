@@ -1,7 +1,7 @@
 // The QApplication every window test runs in, and the fixtures of ui_fixtures.h.
 #include "ui/ui_fixtures.h"
 
-#include "jet/defaults.h"
+#include "core/common/user_settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,7 +59,7 @@ void DataDirectory::addExercise(const QString& name) const {
 }
 
 QString databasePassword() {
-    return QString::fromLatin1(jet::kDefaultDatabasePassword);
+    return UserSettings::defaultDatabasePassword();
 }
 
 // Polls for the dialog: a timer keeps running inside the dialog's nested event loop.

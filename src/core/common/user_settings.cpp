@@ -2,8 +2,6 @@
 // application names, every key inside the "Velmarin" group.
 #include "core/common/user_settings.h"
 
-#include "jet/defaults.h"
-
 #include <QSettings>
 
 namespace zorv {
@@ -60,8 +58,12 @@ void UserSettings::setRegionalFormats(const QString& shortDate, const QString& d
     m_store->sync();
 }
 
+QString UserSettings::defaultDatabasePassword() {
+    return QStringLiteral("MERIDIANA7351");
+}
+
 QString UserSettings::databasePassword() const {
-    return value(kPassword, QString::fromUtf8(jet::kDefaultDatabasePassword));
+    return value(kPassword, defaultDatabasePassword());
 }
 
 // Stored only when it differs from the one in force, so a user who never changes it

@@ -23,10 +23,14 @@ public:
     QString shortDatePattern() const;
     QString decimalSign() const;
     QString thousandsSeparator() const;
-    void setRegionalFormats(const QString& shortDate, const QString& decimal, const QString& thousands);
+    void setRegionalFormats(const QString& shortDate, const QString& decimal,
+                            const QString& thousands);
 
-    // The exercise-database password (default: the program's built-in default).
+    // The exercise-database password; defaultDatabasePassword() until the user stores one.
     QString databasePassword() const;
+    // That setting's default: the password of the files a fresh installation makes (the
+    // empty template among them). The one place the program holds it.
+    static QString defaultDatabasePassword();
     void setDatabasePassword(const QString& password);
 
     // Any other value, by key, within the group.
