@@ -179,5 +179,30 @@ TEST_F(StartupTest, ChangeOfExerciseKeepsTheScratchTablesAndDoesNotUpgrade) {
     EXPECT_TRUE(hasTable(*m_context.exercise(), "LogGeneracionAsientos")); // the next start
 }
 
+// An older structure (no LogGeneracionAsientos) holding a line on an account the chart does
+// not have: the upgrade at start is followed by the book check, which names that line. A
+// start that upgrades nothing checks nothing.
+TEST_F(StartupTest, AnUpgradeAtStartIsFollowedByTheBookCheck) {
+    ExerciseSeed{}
+        .account("1101", "Caja")
+        .entry(2, "1101", "9999", 100)
+        .lastEntry(2)
+        .writeTo(exerciseFile(u"Anterior"_s));
+    test::openExercise(exerciseFile(u"Anterior"_s))->execute("DROP TABLE LogGeneracionAsientos");
+
+    const StartupResult upgraded = start(u"Anterior"_s);
+    ASSERT_TRUE(upgraded.upgrade && upgraded.upgrade->ok());
+    ASSERT_TRUE(upgraded.bookReview.has_value());
+    EXPECT_EQ(upgraded.bookReview->after, u"la actualización de la estructura de Anterior"_s);
+    ASSERT_EQ(upgraded.bookReview->problems.size(), 1u);
+    EXPECT_EQ(problemText(upgraded.bookReview->problems[0]),
+              u"Asiento 0000002, renglón 2: El código no existe en el plan de cuentas (cuenta "
+              u"9999)"_s);
+
+    m_context.setExercise(nullptr);
+    m_context.setScratch(nullptr);
+    EXPECT_FALSE(start(u"Anterior"_s).bookReview.has_value()) << "nothing was upgraded";
+}
+
 } // namespace
 } // namespace zorv

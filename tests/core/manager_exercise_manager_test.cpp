@@ -54,7 +54,9 @@ protected:
         return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     ExerciseManager manager(RepairFunction repair = {}) {
-        return ExerciseManager({dataDirectory(), test::qPassword(), std::move(repair)}, m_ui);
+        return ExerciseManager({dataDirectory(), test::qPassword(), std::move(repair),
+                                [this](const BookReview& review) { m_reviews.push_back(review); }},
+                               m_ui);
     }
     std::vector<ScriptedInteraction::Event> messages() const {
         return m_ui.eventsOf(Kind::Message);
@@ -62,6 +64,7 @@ protected:
 
     test::TempDir m_dir;
     ScriptedInteraction m_ui;
+    std::vector<BookReview> m_reviews; // what the manager gave its presenter
 };
 
 TEST_F(ManagerTest, EmptyFolderListsNothingAndIsMade) {
@@ -338,6 +341,28 @@ TEST_F(ManagerTest, RepairRewritesTheExerciseAndKeepsTheOriginal) {
     EXPECT_EQ(column(file(u"Empresa"_s), "SELECT Sum(Debe) FROM Asientos_Items"),
               std::vector<std::string>{"350"});
     EXPECT_EQ(manager().list(), QStringList{u"Empresa"_s}) << "the kept original is no exercise";
+    EXPECT_TRUE(m_reviews.empty()) << "a book that checks clean needs no second word";
+}
+
+// Two balanced entries whose debits add up past the currency range: no entry is to blame,
+// so the repair keeps them and the review names the problem that remains.
+TEST_F(ManagerTest, RepairShowsWhatTheBookCheckStillFinds) {
+    makeExercise(u"Empresa"_s);
+    {
+        auto db = test::openExercise(file(u"Empresa"_s));
+        db->execute("UPDATE Asientos_Items SET Debe = 900000000000000 WHERE Debe <> 0");
+        db->execute("UPDATE Asientos_Items SET Haber = 900000000000000 WHERE Haber <> 0");
+    }
+    m_ui.queueAnswer(Answer::Yes);
+    EXPECT_EQ(manager().repair(u" Empresa "_s), ManagerOutcome::Done);
+    EXPECT_TRUE(messages().back().text.startsWith(u"Base de datos reparada\n"_s));
+    ASSERT_EQ(m_reviews.size(), 1u);
+    EXPECT_EQ(m_reviews[0].after, u"la reparación de Empresa"_s);
+    ASSERT_EQ(m_reviews[0].problems.size(), 1u);
+    EXPECT_EQ(problemText(m_reviews[0].problems[0]),
+              u"la suma de los importes del ejercicio excede el rango de la moneda"_s);
+    EXPECT_EQ(column(file(u"Empresa"_s), "SELECT Count(*) FROM Asientos"),
+              std::vector<std::string>{"2"});
 }
 
 TEST_F(ManagerTest, NamesOutsideTheExerciseFolderAreNoExercises) {

@@ -78,9 +78,13 @@ StartupResult StartupSequence::open(const QString& name, bool atStart) {
     }
     m_ui.hideWait();
     if (!atStart) return result;
-    if (m_context.exercise())
+    if (m_context.exercise()) {
         result.upgrade = upgradeSchema(*m_context.exercise(), m_ui);
-    else if (result.openError) // what the upgrade would have reported on a missing handle
+        if (result.upgrade->ok() && !result.upgrade->stepsApplied.empty())
+            result.bookReview = reviewBook(*m_context.exercise(),
+                                           QStringLiteral("la actualización de la estructura de ") +
+                                               m_context.exerciseName());
+    } else if (result.openError) // what the upgrade would have reported on a missing handle
         m_ui.message(QString::fromStdString(result.openError->description()), Icon::Warning);
     return result;
 }

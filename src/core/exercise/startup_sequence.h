@@ -8,6 +8,7 @@
 #include "core/db/exercise_preparation.h"
 #include "core/db/schema_upgrade.h"
 #include "core/exercise/exercise_context.h"
+#include "core/journal/book_review.h"
 #include "jet/error.h"
 
 #include <QString>
@@ -37,6 +38,9 @@ struct StartupResult {
     std::optional<jet::Error> openError;
     std::optional<PreparationResult> preparation;
     std::optional<UpgradeResult> upgrade; // at start only
+    // The book check after an upgrade that changed the structure (step 9); the caller
+    // shows it.
+    std::optional<BookReview> bookReview;
 };
 
 class StartupSequence {
@@ -59,7 +63,9 @@ public:
     //  7. loads the period (EjerFecha1, EjerFecha2 as "dd/mm/yyyy") and ZorvPath;
     //  8. prepares the exercise, closes the wait window, and upgrades its schema. When the
     //     exercise could not be opened, the engine's description is shown (warning) in the
-    //     upgrade's place, and the caller goes on to the main window all the same.
+    //     upgrade's place, and the caller goes on to the main window all the same;
+    //  9. when the upgrade changed the structure and went through, checks the book
+    //     (bookReview).
     // Steps 3, 4 and 7 never stop the opening; their failures are in ignoredErrors.
     StartupResult openAtStart(const QString& name);
 

@@ -25,10 +25,6 @@ qint64 numberOf(const jet::Value& v) {
     return v.isNull() ? 0 : v.toInt();
 }
 
-QString entryText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
 class BookChecker {
 public:
     explicit BookChecker(jet::Database& db)
@@ -125,7 +121,8 @@ private:
         while (dangling.next())
             add(numberOf(dangling.value(0)), 0,
                 QStringLiteral("está agrupado en el asiento ") +
-                    entryText(numberOf(dangling.value(1))) + QStringLiteral(", que no existe"));
+                    entryNumberText(numberOf(dangling.value(1))) +
+                    QStringLiteral(", que no existe"));
     }
 
     // Numeros.Asiento holds at least the highest number once anything was saved: a counter
@@ -143,7 +140,7 @@ private:
             QStringLiteral("el contador de asientos (Numeros) ") +
                 (value ? QStringLiteral("dice ") + QString::number(*value)
                        : QStringLiteral("no tiene fila")) +
-                QStringLiteral(" y el último asiento es el ") + entryText(last));
+                QStringLiteral(" y el último asiento es el ") + entryNumberText(last));
     }
 
     jet::Database& m_db;

@@ -38,14 +38,10 @@ SaveResult refusedWith(SaveResult::Status status, const QString& message, int li
     return r;
 }
 
-QString entryText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
 // Who changed or deleted it is not kept with the entry; the day of the last save is.
 std::optional<SaveResult> versionConflict(jet::Database& db, const EntryHeader& header) {
     const auto stored = readStoredEntry(db, header.number);
-    const QString entry = QStringLiteral("El asiento ") + entryText(header.number);
+    const QString entry = QStringLiteral("El asiento ") + entryNumberText(header.number);
     if (!stored)
         return refusedWith(SaveResult::Status::DeletedMeanwhile,
                            entry + QStringLiteral(" fue eliminado por otro usuario desde que "
@@ -74,7 +70,7 @@ QString duplicateNumberMessage(qint64 number, qint64 proposed) {
 }
 
 QString proposedNumberText(qint64 number) {
-    const QString digits = QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
+    const QString digits = entryNumberText(number);
     return digits.size() > 7 ? QStringLiteral("99999999") : digits;
 }
 

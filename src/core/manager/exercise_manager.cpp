@@ -96,7 +96,8 @@ QString missingText(const QString& name) {
 
 RepairFunction exerciseRepair(const QString& password) {
     return [password](const QString& path) {
-        return QString::fromStdString(repairExercise(path, password).summary);
+        const jet::RepairReport report = repairExercise(path, password);
+        return RepairNote(QString::fromStdString(report.summary), remainingProblems(report));
     };
 }
 
@@ -337,7 +338,7 @@ ManagerOutcome ExerciseManager::repair(const QString& name) {
         return ManagerOutcome::Declined;
     if (inUse(*path)) return refuse(inUseText(name.trimmed()));
     m_ui.setBusy(true);
-    QString note;
+    RepairNote note;
     try {
         note = m_options.repair(*path);
     } catch (const std::exception& e) { // jet::Error, or a failure of the file system
@@ -347,7 +348,11 @@ ManagerOutcome ExerciseManager::repair(const QString& name) {
     }
     m_ui.setBusy(false);
     const QString repaired = QStringLiteral("Base de datos reparada");
-    m_ui.message(note.isEmpty() ? repaired : repaired + u'\n' + note, Icon::Information);
+    m_ui.message(note.summary.isEmpty() ? repaired : repaired + u'\n' + note.summary,
+                 Icon::Information);
+    if (!note.problems.empty() && m_options.showBookReview)
+        m_options.showBookReview(
+            {QStringLiteral("la reparación de ") + name.trimmed(), std::move(note.problems)});
     return ManagerOutcome::Done;
 }
 

@@ -8,29 +8,44 @@
 #pragma once
 
 #include "core/common/interaction.h"
+#include "core/journal/book_review.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace zorv {
 
-// The repair of one database file. Returns what the user should know beyond "Base de datos
-// reparada" (what was found, the entries moved out, the book check, where the original is
-// kept), or nothing; throws jet::Error with the engine's description when the file cannot
-// be repaired.
-using RepairFunction = std::function<QString(const QString& path)>;
+// What a repair leaves to say: the note beyond "Base de datos reparada" (what was found, the
+// entries moved out, the book check, where the original is kept), and what the book check
+// still finds in the repaired file.
+struct RepairNote {
+    RepairNote(QString summary = {}, std::vector<BookProblem> problems = {})
+        : summary(std::move(summary))
+        , problems(std::move(problems)) {}
+    QString summary;
+    std::vector<BookProblem> problems;
+};
 
-// repairExercise (exercise_repair.h) with `password`; its summary is the note. The original
-// is kept in the folder "Reparaciones" beside the exercises, which the list does not show.
+// The repair of one database file; throws jet::Error with the engine's description when the
+// file cannot be repaired.
+using RepairFunction = std::function<RepairNote(const QString& path)>;
+
+// repairExercise (exercise_repair.h) with `password`: its summary and remaining problems.
+// The original is kept in the folder "Reparaciones" beside the exercises, which the list
+// does not show.
 RepairFunction exerciseRepair(const QString& password);
 
 struct ManagerOptions {
     QString dataDirectory; // holds Template.mdb and the exercise folder "Archivos"
     QString password;      // of the exercise databases (UserSettings::databasePassword())
     RepairFunction repair; // empty: exerciseRepair(password)
+    // Shows the book check after a repair (and after a restore); empty shows nothing beyond
+    // the repair's own note.
+    ShowBookReview showBookReview;
 };
 
 enum class ManagerOutcome {
@@ -85,7 +100,8 @@ public:
     // Gives exercise `oldName` the name `newName` in one atomic move. The same name changes
     // nothing; a new name that belongs to another exercise is refused.
     ManagerOutcome rename(const QString& oldName, const QString& newName);
-    // Repairs exercise `name` after the question "¿ Reparar la base de datos ?".
+    // Repairs exercise `name` after the question "¿ Reparar la base de datos ?", tells the
+    // repair's note, then shows the book check when it still finds problems.
     ManagerOutcome repair(const QString& name);
 
     // Texts of the exercise-database window that the window itself shows.

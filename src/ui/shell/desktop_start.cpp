@@ -3,6 +3,7 @@
 
 #include "core/exercise/regional_check.h"
 #include "core/manager/exercise_manager.h"
+#include "ui/manager/book_review_dialog.h"
 #include "ui/manager/exercise_manager_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/status_strip.h"
@@ -15,7 +16,10 @@ namespace zorv::ui {
 int runDesktop(DesktopParts parts) {
     if (!checkRegionalFormatsAndWarn(parts.settings, QDate::currentDate(), parts.ui)) return 1;
     parts.startup.locateDataDirectory();
-    ExerciseManager manager({parts.context.dataDirectory(), parts.settings.databasePassword(), {}},
+    ExerciseManager manager({parts.context.dataDirectory(),
+                             parts.settings.databasePassword(),
+                             {},
+                             bookReviewPresenter()},
                             parts.ui);
     auto pick = [&](QWidget* parent) {
         return pickExercise(manager, parts.ui, parts.context.pickerTexts(), parent);
@@ -23,7 +27,8 @@ int runDesktop(DesktopParts parts) {
 
     const std::optional<QString> chosen = pick(nullptr);
     if (!chosen) return 0;
-    if (parts.startup.openAtStart(*chosen).endProgram) return 1;
+    const StartupResult opened = parts.startup.openAtStart(*chosen);
+    if (opened.endProgram) return 1;
 
     MainWindow window(
         {parts.context, parts.ui, parts.settings, parts.windows, pick,
@@ -31,6 +36,7 @@ int runDesktop(DesktopParts parts) {
     parts.ui.setParentWindow(&window);
     parts.ui.progress().setBar(window.statusStrip()->progressBar());
     window.showMaximized();
+    if (opened.bookReview) showBookReview(*opened.bookReview, &window);
     const int code = QApplication::exec();
     parts.ui.setParentWindow(nullptr);
     return code;
