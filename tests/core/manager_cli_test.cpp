@@ -4,6 +4,7 @@
 // cases run as a program that ships none, so that the folder holds only what they made.
 #include "cli/cli_run.h"
 #include "core/db/exercise_schema.h"
+#include "core/model_chart/model_chart.h"
 #include "manager_fixtures.h"
 #include "support/sql_script.h"
 
@@ -85,6 +86,18 @@ TEST_F(ExerciseCli, ListAddRenameDelete) {
     ASSERT_EQ(deleted.status, 0) << deleted.err;
     EXPECT_NE(deleted.err.find("¿ ESTA REALMENTE SEGURO ?"), std::string::npos) << deleted.err;
     EXPECT_EQ(listed(), std::vector<std::string>{"Empresa2025"});
+}
+
+TEST_F(ExerciseCli, AddOnTheModelChart) {
+    const CliRun added = cli("add Modelo --model");
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(test::column(file("Modelo"), "SELECT Count(*) FROM PlanCuentas"),
+              std::vector<std::string>{std::to_string(modelChart().accounts.size())});
+    EXPECT_EQ(
+        test::column(file("Modelo"), "SELECT REI & '/' & ADC & '/' & CuentaAper FROM Opciones"),
+        std::vector<std::string>{"63001/61002/32002"});
+    EXPECT_EQ(cli("add Otro --model --inherit Modelo").status, 2);
+    EXPECT_EQ(listed(), std::vector<std::string>{"Modelo"});
 }
 
 // The shipped Template.mdb carries the default database password, as the build made it.
