@@ -198,10 +198,15 @@ void EntryWriter::refreshCounter() {
 void EntryWriter::remove(qint64 entry) {
     m_db.execute("DELETE FROM Asientos WHERE Asiento = ?", {number(entry)});
     m_db.execute("UPDATE Asientos SET IdAgrupado = 0 WHERE IdAgrupado = ?", {number(entry)});
+    releaseDanglingGroupings(m_db);
+}
+
+// Asked first, so that a book without such links is not written to.
+void releaseDanglingGroupings(jet::Database& exercise) {
     const char* const kDangling =
         "IdAgrupado > 0 AND IdAgrupado NOT IN (SELECT Asiento FROM Asientos)";
-    if (!scalar(m_db, std::string("SELECT Asiento FROM Asientos WHERE ") + kDangling).isNull())
-        m_db.execute(std::string("UPDATE Asientos SET IdAgrupado = 0 WHERE ") + kDangling);
+    if (!scalar(exercise, std::string("SELECT Asiento FROM Asientos WHERE ") + kDangling).isNull())
+        exercise.execute(std::string("UPDATE Asientos SET IdAgrupado = 0 WHERE ") + kDangling);
 }
 
 } // namespace zorv
