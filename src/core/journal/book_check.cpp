@@ -1,6 +1,7 @@
 // The book check: one pass over the lines in entry order, then the headers and the counter.
 #include "core/journal/book_check.h"
 
+#include "core/common/formats.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_rules.h"
 #include "jet/error.h"

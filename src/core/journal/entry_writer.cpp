@@ -63,9 +63,8 @@ jet::Value scalar(jet::Database& db, std::string_view sql, const jet::Params& pa
 } // namespace
 
 QString duplicateNumberMessage(qint64 number, qint64 proposed) {
-    return QStringLiteral("El número de asiento ") + QString::number(number) +
-           QStringLiteral(" ya existe. Nuevo número asignado: ") +
-           QStringLiteral("%1").arg(proposed, 8, 10, QLatin1Char('0')) +
+    return QStringLiteral("El número de asiento ") + entryNumberText(number) +
+           QStringLiteral(" ya existe. Nuevo número asignado: ") + entryNumberText(proposed) +
            QStringLiteral(". Intente grabar nuevamente");
 }
 
