@@ -1,7 +1,7 @@
 // The review of the book after an operation that rewrote it.
 #include "core/journal/book_review.h"
 
-#include "core/journal/entry_rules.h"
+#include "core/common/formats.h"
 
 namespace zorv {
 

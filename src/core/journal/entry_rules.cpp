@@ -24,10 +24,6 @@ bool addChecked(jet::Currency& sum, jet::Currency amount) {
 
 } // namespace
 
-QString entryNumberText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
 qint64 reservedNumber(NumberOwner kind) {
     switch (kind) {
     case NumberOwner::Inflation:

@@ -44,9 +44,6 @@ struct LineFault {
     QString what;
 };
 
-// An entry's number as the user reads it: at least seven digits ("0000005").
-QString entryNumberText(qint64 number);
-
 // "Asiento 0000005, renglón 3: <what>" (the line counted from 1 as the user sees it), or
 // "Asiento 0000005: <what>"; without the entry's part while its number is not known (0).
 QString faultMessage(qint64 entry, const LineFault& fault);
