@@ -228,7 +228,7 @@ TEST_F(ViewerTest, AnUnreadableTemplateGivesAnEmptyViewer) {
         EXPECT_EQ(v->pageCount(), 0);
         EXPECT_EQ(v->lastErrorNumber(), ReportViewer::kTemplateError);
         EXPECT_FALSE(v->lastErrorString().isEmpty());
-        EXPECT_EQ(v->recordCountLabel()->text(), u"Total de Registros: 0"_s);
+        EXPECT_EQ(v->recordCountLabel()->text(), u"Total de Registros: no disponible"_s);
         EXPECT_FALSE(v->exportReport(31, {}, path(u"x.pdf"_s)));
     });
     EXPECT_FALSE(QFile::exists(path(u"x.pdf"_s)));

@@ -150,6 +150,7 @@ private:
     QWidget* buildBottomRow();
     void buildMenus();
     void openReport();
+    void showRecordCount();
     void renderPages();
     void refreshPage();
     void fail(int number, const QString& text);
