@@ -5,7 +5,7 @@
 #include "cli/master_data_cli.h"
 #include "core/accounts/account_tree.h"
 #include "core/accounts/chart_of_accounts.h"
-#include "jet/error.h"
+#include "core/common/values.h"
 
 #include <QFile>
 #include <QStringList>

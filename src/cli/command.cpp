@@ -1,7 +1,7 @@
 // What the commands of zorv-cli share.
 #include "cli/command.h"
 
-#include "jet/defaults.h"
+#include "core/db/database_file.h"
 
 #include <cstdlib>
 
@@ -9,7 +9,7 @@ namespace zorv::cli {
 
 std::string defaultDatabasePassword() {
     const char* fromEnvironment = std::getenv("ZORV_DB_PASSWORD");
-    return fromEnvironment ? fromEnvironment : jet::kDefaultDatabasePassword;
+    return fromEnvironment ? fromEnvironment : builtInDatabasePassword();
 }
 
 } // namespace zorv::cli
