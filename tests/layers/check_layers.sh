@@ -10,11 +10,6 @@ root=${1:?usage: check_layers.sh SOURCE_DIR}
 cd "$root" || exit 2
 status=0
 
-# Files that may still break a rule, each with the reason; nothing else is passed over.
-#  - src/cli/repair_command.cpp: names the repair's report type of the SQL layer until the
-#    repair is reached through a core service.
-allowed=(src/cli/repair_command.cpp)
-
 # Prints the matches of `pattern` (extended regex) in the C++ files of `folders`, under a
 # heading that says which rule they break.
 breach() {
@@ -22,9 +17,6 @@ breach() {
     shift 2
     local found
     found=$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" "$@" 2>/dev/null)
-    for file in "${allowed[@]}"; do
-        found=$(grep -vF "$file:" <<<"$found")
-    done
     if [ -n "$found" ]; then
         echo "Layering: $rule"
         echo "$found"
