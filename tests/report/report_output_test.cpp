@@ -156,10 +156,10 @@ TEST_F(ReportOutput, RecordCountOfATableGoneSaysWhy) {
         ->execute("DROP TABLE Informe");
     QString error;
     EXPECT_EQ(report->recordCount(&error), std::nullopt);
-    EXPECT_TRUE(error.contains(u"3078"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("3078"))) << error.toStdString();
     Report closed(table.request(sampleTemplatePath()));
     EXPECT_EQ(closed.recordCount(&error), std::nullopt);
-    EXPECT_EQ(error, u"El informe no está abierto."_s);
+    EXPECT_EQ(error, QStringLiteral("El informe no está abierto."));
 }
 
 TEST_F(ReportOutput, PrinterGetsThePagesOnTheReportsPaper) {
