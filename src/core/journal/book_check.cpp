@@ -2,6 +2,7 @@
 #include "core/journal/book_check.h"
 
 #include "core/common/amount_sums.h"
+#include "core/common/formats.h"
 #include "core/db/field_values.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_rules.h"
@@ -17,10 +18,6 @@ namespace {
 
 qint64 numberOf(const jet::Value& v) {
     return v.isNull() ? 0 : v.toInt();
-}
-
-QString entryText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
 }
 
 class BookChecker {
@@ -118,7 +115,8 @@ private:
         while (dangling.next())
             add(numberOf(dangling.value(0)), 0,
                 QStringLiteral("está agrupado en el asiento ") +
-                    entryText(numberOf(dangling.value(1))) + QStringLiteral(", que no existe"));
+                    entryNumberText(numberOf(dangling.value(1))) +
+                    QStringLiteral(", que no existe"));
     }
 
     // Numeros.Asiento holds at least the highest number once anything was saved: a counter
@@ -136,7 +134,7 @@ private:
             QStringLiteral("el contador de asientos (Numeros) ") +
                 (value ? QStringLiteral("dice ") + QString::number(*value)
                        : QStringLiteral("no tiene fila")) +
-                QStringLiteral(" y el último asiento es el ") + entryText(last));
+                QStringLiteral(" y el último asiento es el ") + entryNumberText(last));
     }
 
     jet::Database& m_db;

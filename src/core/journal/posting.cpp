@@ -72,7 +72,7 @@ std::optional<Refusal> textRefusal(const EntryDraft& draft, const std::vector<Wo
 }
 
 QString groupingEntryWait(qint64 number) {
-    return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + QString::number(number);
+    return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + entryNumberText(number);
 }
 
 std::optional<QString> versionNow(jet::Database& db, qint64 number) {
@@ -139,7 +139,7 @@ PostingResult EntryPosting::post(const EntryDraft& draft, const std::vector<Work
     }
     if (draft.groupedInto != 0 &&
         m_ui.ask(QStringLiteral("Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO ") +
-                     QString::number(draft.groupedInto) + QStringLiteral(" ¿ DESEA CONTINUAR ?"),
+                     entryNumberText(draft.groupedInto) + QStringLiteral(" ¿ DESEA CONTINUAR ?"),
                  Buttons::YesNo) != Answer::Yes)
         return withStatus(PostingResult::Status::Declined);
     PostingResult result;
