@@ -6,7 +6,7 @@
 #include "core/accounts/account_lines.h"
 #include "core/accounts/account_tree.h"
 #include "core/accounts/chart_of_accounts.h"
-#include "jet/error.h"
+#include "core/common/values.h"
 
 #include <QFile>
 #include <QStringList>

@@ -7,10 +7,10 @@
 #include "cli/open_database.h"
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
+#include "core/common/values.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_store.h"
 #include "core/journal/posting.h"
-#include "jet/error.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "core/accounts/maintenance_result.h"
-#include "jet/database.h"
+#include "core/db/database_file.h"
 
 #include <QString>
 

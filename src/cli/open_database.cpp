@@ -1,8 +1,6 @@
 // Opening the database a command's arguments name.
 #include "cli/open_database.h"
 
-#include "jet/error.h"
-
 #include <ostream>
 
 namespace zorv::cli {
@@ -19,7 +17,7 @@ std::unique_ptr<jet::Database> openDatabase(const CommandArgs& args, std::ostrea
     const auto password = resolvePassword(args, err);
     if (!password) return nullptr;
     try {
-        return jet::Database::open(databaseFile(args), {.password = *password, .create = create});
+        return openDatabaseFile(databaseFile(args), *password, create);
     } catch (const jet::Error& e) {
         reportError(e, err);
         return nullptr;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/command_args.h"
-#include "jet/database.h"
+#include "core/db/database_file.h"
 
 #include <iosfwd>
 #include <memory>

@@ -46,7 +46,7 @@ std::optional<LedgerRequest> ledgerRequest(const LedgerArgs& a, ReportSession& s
     r.from = *from;
     r.to = *to;
     // The selection table the window fills: its first and last codes are the range.
-    LedgerSelection selection(s.exercise(), s.scratch());
+    LedgerSelection selection(s.exercise(), s.scratch(), s.ui());
     selection.recreate();
     const auto rows = selection.rows();
     r.fromAccount = a.fromAccount.isEmpty() && !rows.empty() ? rows.front().numero : a.fromAccount;

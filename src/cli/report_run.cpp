@@ -2,8 +2,8 @@
 #include "cli/report_run.h"
 
 #include "core/common/formats.h"
+#include "core/common/values.h"
 #include "core/db/options.h"
-#include "jet/error.h"
 #include "report/headless_gui.h"
 
 #include <QDate>
@@ -68,11 +68,10 @@ ReportSession::ReportSession(const ReportOptions& options, std::ostream& err)
         m_context.selectExercise(QString::fromStdString(options.shared.exercise));
     else
         m_context.selectDatabase(file, QFileInfo(file).completeBaseName());
-    m_exercise =
-        jet::Database::open(m_context.exercisePath().toStdString(), {.password = options.password});
+    m_exercise = openDatabaseFile(m_context.exercisePath().toStdString(), options.password);
     if (!m_scratchDir.isValid()) throw jet::Error(3044, "no se pudo crear la base temporal");
     m_scratchPath = m_scratchDir.filePath(QStringLiteral("Temporal.mdb"));
-    m_scratch = jet::Database::open(m_scratchPath.toStdString(), {.create = true});
+    m_scratch = openDatabaseFile(m_scratchPath.toStdString(), {}, true);
 }
 
 int ReportSession::render(const QString& templatePath, const QStringList& formulas) {

@@ -6,9 +6,9 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/console_interaction.h"
+#include "core/db/database_file.h"
 #include "core/exercise/exercise_context.h"
 #include "core/reports/report_build.h"
-#include "jet/database.h"
 #include "report/report_engine.h"
 
 #include <QString>

@@ -5,8 +5,7 @@
 #include "cli/open_database.h"
 #include "cli/sql_script.h"
 #include "cli/value_format.h"
-#include "jet/database.h"
-#include "jet/error.h"
+#include "core/db/sql_console.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,49 +34,45 @@ const char* const kUsage =
 
 const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--script"}, {"--create"}, kUsage};
 
-void printRows(jet::Cursor& cursor, std::ostream& out) {
-    const auto& columns = cursor.columns();
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        out << (c ? "\t" : "") << escapeText(columns[c].name);
-    out << "\n";
-    while (cursor.next()) {
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            out << (c ? "\t" : "") << formatValue(cursor.value(int(c)));
-        out << "\n";
-    }
-}
+// Rows as tab-separated text under a line of column names, an action as its count of rows.
+// A statement's output reaches `out` only once the statement is complete.
+class TabOutput : public SqlConsoleOutput {
+public:
+    explicit TabOutput(std::ostream& out)
+        : m_out(out) {}
 
-// Runs one statement; its output reaches `out` only once it is complete.
-void runStatement(jet::Database& db, const std::string& sql, std::ostream& out) {
-    std::ostringstream buffer;
-    if (jet::Database::returnsRows(sql)) {
-        jet::Cursor cursor = db.query(sql);
-        printRows(cursor, buffer);
-    } else {
-        buffer << db.execute(sql) << "\n";
+    void columns(const std::vector<std::string>& names) override {
+        for (std::size_t c = 0; c < names.size(); ++c)
+            m_buffer << (c ? "\t" : "") << escapeText(names[c]);
+        m_buffer << "\n";
     }
-    out << buffer.str();
-}
+    void row(const std::vector<jet::Value>& values) override {
+        for (std::size_t c = 0; c < values.size(); ++c)
+            m_buffer << (c ? "\t" : "") << formatValue(values[c]);
+        m_buffer << "\n";
+    }
+    void changed(std::int64_t rows) override { m_buffer << rows << "\n"; }
+    void finished() override {
+        m_out << m_buffer.str();
+        m_buffer.str({});
+    }
+
+private:
+    std::ostream& m_out;
+    std::ostringstream m_buffer;
+};
 
 // Runs the statements of `script` in one transaction, each as it is read.
-void runScript(jet::Database& db, std::istream& script, std::ostream& out) {
+void runScript(SqlConsole& console, std::istream& script, TabOutput& out) {
     ScriptReader reader(script);
-    db.beginTransaction();
-    while (const auto sql = reader.next())
-        runStatement(db, *sql, out);
-    if (!reader.readable())
-        throw jet::Error(jet::kErrReserved, "no se pudo leer el archivo de sentencias");
-    db.commit();
-}
-
-// Undoes the open transaction after a failure; a rollback that fails itself leaves the
-// transaction to SQLite, which drops it when the connection closes.
-void rollbackAll(jet::Database& db) {
-    try {
-        while (db.inTransaction())
-            db.rollback();
-    } catch (const jet::Error&) {
-    }
+    console.runScript(
+        [&reader]() {
+            auto sql = reader.next();
+            if (!sql && !reader.readable())
+                throw jet::Error(jet::kErrReserved, "no se pudo leer el archivo de sentencias");
+            return sql;
+        },
+        out);
 }
 
 // Removes a database this run created, with what SQLite may have left beside it.
@@ -90,14 +85,15 @@ void removeCreated(const std::string& path) {
 // Runs the statement, or the script when there is one; a failure undoes everything.
 int execute(jet::Database& db, const CommandArgs& a, std::istream* script, std::ostream& out,
             std::ostream& err) {
+    SqlConsole console(db);
+    TabOutput output(out);
     try {
         if (script)
-            runScript(db, *script, out);
+            runScript(console, *script, output);
         else
-            runStatement(db, a.words.front(), out);
+            console.run(a.words.front(), output);
         return kExitOk;
     } catch (const std::exception& e) {
-        rollbackAll(db);
         reportError(e, err);
     }
     return kExitFailure;

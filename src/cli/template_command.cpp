@@ -1,8 +1,8 @@
 // `zorv-cli template`: writes a fresh empty exercise database, as Template.mdb holds it.
 #include "cli/command.h"
 #include "cli/open_database.h"
+#include "core/common/values.h"
 #include "core/db/exercise_schema.h"
-#include "jet/error.h"
 
 #include <QString>
 

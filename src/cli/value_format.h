@@ -2,7 +2,7 @@
 // form that reads back unambiguously (escaped text, exact currency, round-trip doubles).
 #pragma once
 
-#include "jet/value.h"
+#include "core/common/values.h"
 
 #include <string>
 #include <string_view>

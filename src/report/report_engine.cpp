@@ -84,12 +84,16 @@ bool Report::open(QString* error) {
     return true;
 }
 
-std::int64_t Report::recordCount() {
-    if (!m_source) return 0;
+std::optional<std::int64_t> Report::recordCount(QString* error) {
+    if (!m_source) {
+        if (error) *error = QStringLiteral("El informe no está abierto.");
+        return std::nullopt;
+    }
     try {
         return m_source->count(m_request.selectionFormula, &m_warnings);
-    } catch (const jet::Error&) {
-        return 0;
+    } catch (const jet::Error& e) {
+        if (error) *error = jetMessage(e);
+        return std::nullopt;
     }
 }
 

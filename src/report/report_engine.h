@@ -52,8 +52,10 @@ public:
     const ReportTemplate& reportTemplate() const { return m_template; }
     // Lines the template reader and the layout left out, one per line.
     const QStringList& warnings() const { return m_warnings; }
-    // Records the report prints ("Total de Registros").
-    std::int64_t recordCount();
+    // Records the report prints ("Total de Registros"). Nothing, with a Spanish `error`,
+    // when the report is not open or the table cannot be counted: never a count of 0 that
+    // the table does not have.
+    std::optional<std::int64_t> recordCount(QString* error = nullptr);
     // 1 portrait, 2 landscape (the viewer's "Aplicar.."); takes effect at the next render.
     void setOrientation(int code);
 

@@ -15,13 +15,10 @@ using namespace Qt::StringLiterals;
 namespace zorv {
 namespace {
 
+using test::cashSale;
 using test::JournalEntry;
 using test::JournalFixture;
 using Status = SaveResult::Status;
-
-JournalEntry simple(qint64 number, const QString& amount = u"100"_s) {
-    return JournalEntry{}.number(number).debit(u"1101"_s, amount).credit(u"4101"_s, amount);
-}
 
 // --- every rule broken once ------------------------------------------------------------
 
@@ -42,7 +39,7 @@ TEST_P(BookRules, RefuseTheSaveAndWriteNothing) {
     const RuleCase& c = GetParam();
     JournalFixture f;
     for (qint64 n : c.existing)
-        f.save(simple(n));
+        f.save(cashSale(n));
     if (c.meanwhile) c.meanwhile(f);
     const auto headers = f.rows("SELECT Asiento, Modificado FROM Asientos ORDER BY Asiento");
     const auto lines =
@@ -87,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AmountThatDoesNotRead",
                  {},
                  {},
-                 simple(5).debit(u"1102"_s, u"12,34567"_s),
+                 cashSale(5).debit(u"1102"_s, u"12,34567"_s),
                  kAdd,
                  kOrd,
                  "Asiento 0000005, renglón 3: el importe del DEBE \"12,34567\" no es un importe "
@@ -114,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AccountDeletedByAnotherUser",
                  {},
                  deleteAccountElsewhere,
-                 simple(5),
+                 cashSale(5),
                  kAdd,
                  kOrd,
                  "Asiento 0000005, renglón 2: El código no existe en el plan de cuentas (cuenta "
@@ -123,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AccountMadeGroupingByAnotherUser",
                  {5},
                  makeGroupingElsewhere,
-                 simple(5, u"300"_s),
+                 cashSale(5, u"300"_s),
                  SaveMode::Modify,
                  kOrd,
                  "Asiento 0000005, renglón 2: La cuenta no debe ser una cuenta agrupadora (cuenta "
@@ -155,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"InflationNumberTyped",
                  {},
                  {},
-                 simple(9999998),
+                 cashSale(9999998),
                  kAdd,
                  kOrd,
                  "El número de asiento 9999998 está reservado para el asiento de R.E.I., que sólo "
@@ -164,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ClosingEntryModified",
                  {9999999},
                  {},
-                 simple(9999999, u"5"_s),
+                 cashSale(9999999, u"5"_s),
                  SaveMode::Modify,
                  kOrd,
                  "El número de asiento 9999999 está reservado para el asiento de cierre, que sólo "
@@ -173,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NumberBeyondTheRange",
                  {},
                  {},
-                 simple(99999999999),
+                 cashSale(99999999999),
                  kAdd,
                  kOrd,
                  "El número de asiento 99999999999 está fuera del rango de los asientos (1 a "
@@ -182,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NegativeNumber",
                  {},
                  {},
-                 simple(-3),
+                 cashSale(-3),
                  kAdd,
                  kOrd,
                  "El número de asiento -3 está fuera del rango de los asientos (1 a 9999997)",
@@ -190,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"OrdinaryRangeFull",
                  {9999997},
                  {},
-                 simple(0),
+                 cashSale(0),
                  kAdd,
                  kOrd,
                  "No quedan números de asiento libres: el asiento 9999997 ya existe y los números "
@@ -199,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ClosingGeneratorOnAnotherNumber",
                  {},
                  {},
-                 simple(12),
+                 cashSale(12),
                  kAdd,
                  NumberOwner::Closing,
                  "El asiento 0000012 no puede grabarse como asiento reservado",
@@ -209,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BookRules, ReservedEntriesGoThroughTheirOwnGenerators) {
     JournalFixture f;
     for (NumberOwner kind : {NumberOwner::Inflation, NumberOwner::Closing}) {
-        const auto entry = simple(0, u"40"_s);
+        const auto entry = cashSale(0, u"40"_s);
         const SaveResult r =
             f.store().saveReservedEntry(kind, SaveMode::Add, entry.header(), entry.lines());
         ASSERT_EQ(r.status, Status::Saved) << r.message.toStdString();
@@ -241,8 +238,8 @@ struct TwoUsers {
 
 TEST(TwoUsers, TheSecondSaveOfAChangedEntryIsRefusedAndTheFirstStays) {
     TwoUsers u;
-    u.f.save(simple(5));
-    const auto mine = simple(5, u"250"_s), theirs = simple(5, u"999"_s);
+    u.f.save(cashSale(5));
+    const auto mine = cashSale(5, u"250"_s), theirs = cashSale(5, u"999"_s);
     const EntryDraft first = u.loadedDraft(u.f.store(), mine);
     const EntryDraft second = u.loadedDraft(u.other, theirs);
     ASSERT_EQ(u.f.posting().post(first, mine.lines()).status, PostingResult::Status::Done);
@@ -263,8 +260,8 @@ TEST(TwoUsers, TheSecondSaveOfAChangedEntryIsRefusedAndTheFirstStays) {
 
 TEST(TwoUsers, AnEntryDeletedMeanwhileIsNeverWrittenBack) {
     TwoUsers u;
-    u.f.save(simple(5));
-    const auto theirs = simple(5, u"999"_s);
+    u.f.save(cashSale(5));
+    const auto theirs = cashSale(5, u"999"_s);
     const EntryDraft second = u.loadedDraft(u.other, theirs);
     ASSERT_TRUE(u.f.store().deleteEntry(5));
 

@@ -36,7 +36,7 @@ protected:
     }
 
     JournalFixture f;
-    EntrySearch search{f.db()};
+    EntrySearch search{f.db(), f.ui};
 };
 
 TEST_F(EntrySearchTest, ListsOrdinaryOrGroupingEntriesByNumber) {
@@ -131,7 +131,7 @@ struct OfferCase {
 class LineDescriptionsOffer : public testing::TestWithParam<OfferCase> {
 protected:
     JournalFixture f;
-    LineDescriptions descriptions{f.scratch()};
+    LineDescriptions descriptions{f.scratch(), f.ui};
 };
 
 TEST_P(LineDescriptionsOffer, OffersEachNonBlankTextOnceInTextOrder) {
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineDescriptionsTest, EachOfferStartsFromAnEmptyTable) {
     JournalFixture f;
-    LineDescriptions descriptions(f.scratch());
+    LineDescriptions descriptions(f.scratch(), f.ui);
     EXPECT_EQ(descriptions.offer({u"Primera"_s, u"Segunda"_s}),
               (QStringList{u"Primera"_s, u"Segunda"_s}));
     EXPECT_EQ(descriptions.offer({u"Tercera"_s}), QStringList{u"Tercera"_s});
@@ -168,7 +168,7 @@ TEST(LineDescriptionsTest, EachOfferStartsFromAnEmptyTable) {
 
 TEST(LineDescriptionsTest, CaseVariantsAreOfferedOnce) {
     JournalFixture f;
-    const QStringList offered = LineDescriptions(f.scratch()).offer({u"Caja"_s, u"CAJA"_s});
+    const QStringList offered = LineDescriptions(f.scratch(), f.ui).offer({u"Caja"_s, u"CAJA"_s});
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].toUpper(), u"CAJA"_s);
 }

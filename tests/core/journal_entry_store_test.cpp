@@ -13,13 +13,10 @@ using namespace Qt::StringLiterals;
 namespace zorv {
 namespace {
 
+using test::cashSale;
 using test::JournalEntry;
 using test::JournalFixture;
 using Status = SaveResult::Status;
-
-JournalEntry simple(qint64 number, const QString& amount = u"100"_s) {
-    return JournalEntry{}.number(number).debit(u"1101"_s, amount).credit(u"4101"_s, amount);
-}
 
 // --- numbering ---------------------------------------------------------------------------
 
@@ -36,12 +33,12 @@ class EntryNumbering : public testing::TestWithParam<NumberCase> {};
 TEST_P(EntryNumbering, ProposesAndTakesTheNextNumber) {
     JournalFixture f;
     for (qint64 n : GetParam().existing)
-        f.save(simple(n));
+        f.save(cashSale(n));
     EXPECT_EQ(f.store().nextNumber(), GetParam().proposed);
     EXPECT_EQ(proposedNumberText(f.store().nextNumber()),
               QString::fromLatin1(GetParam().proposedText));
     const SaveResult saved =
-        f.store().saveEntry(SaveMode::Add, simple(0).header(), simple(0).lines());
+        f.store().saveEntry(SaveMode::Add, cashSale(0).header(), cashSale(0).lines());
     EXPECT_EQ(saved.savedNumber(), GetParam().takenByZero);
 }
 
@@ -117,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EntryStoreSave, ModifyReplacesLinesAndKeepsWhatTheEntryWasCreatedWith) {
     JournalFixture f;
-    f.save(simple(7).type(u"FC"_s));
+    f.save(cashSale(7).type(u"FC"_s));
     f.db().execute("UPDATE Asientos SET Carga = #2/1/2024#, Pagado = 5, Agrupado = 'X'");
     const auto changed = JournalEntry{}
                              .number(7)
@@ -146,11 +143,11 @@ class EntryStoreModifyMissing : public testing::TestWithParam<MissingCase> {};
 // Another user deleted it (an editor that loaded it is told so: see the two-user tests).
 TEST_P(EntryStoreModifyMissing, RefusesAndLeavesEverythingAsItWas) {
     JournalFixture f;
-    f.save(simple(3));
-    f.save(simple(9999999, u"10"_s));
+    f.save(cashSale(3));
+    f.save(cashSale(9999999, u"10"_s));
     const auto before =
         f.rows("SELECT Asiento, Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID");
-    const auto entry = simple(GetParam().number, u"55"_s);
+    const auto entry = cashSale(GetParam().number, u"55"_s);
     const SaveResult r = f.store().saveEntry(SaveMode::Modify, entry.header(), entry.lines());
     EXPECT_EQ(r.status, Status::MissingEntry);
     EXPECT_EQ(r.savedNumber(), 0);
@@ -178,8 +175,8 @@ class EntryStoreDuplicate : public testing::TestWithParam<DuplicateCase> {};
 TEST_P(EntryStoreDuplicate, ProposesTheNextNumberAndWritesNothing) {
     JournalFixture f;
     for (qint64 n : GetParam().existing)
-        f.save(simple(n));
-    const auto entry = simple(GetParam().number, u"77"_s);
+        f.save(cashSale(n));
+    const auto entry = cashSale(GetParam().number, u"77"_s);
     const SaveResult r = f.store().saveEntry(SaveMode::Add, entry.header(), entry.lines());
     EXPECT_EQ(r.status, Status::DuplicateNumber);
     EXPECT_EQ(r.savedNumber(), 0);
@@ -224,7 +221,7 @@ class EntryStoreDelete : public testing::TestWithParam<DeleteCase> {};
 TEST_P(EntryStoreDelete, RemovesTheEntryAndRepairsGroupingLinks) {
     JournalFixture f;
     for (qint64 n : {3, 4, 5, 6, 10})
-        f.save(simple(n));
+        f.save(cashSale(n));
     f.group(10, {3, 4});
     f.db().execute("UPDATE Asientos SET IdAgrupado = 77 WHERE Asiento = 6");
     ASSERT_TRUE(f.store().deleteEntry(GetParam().deleted));
@@ -252,8 +249,8 @@ TEST(EntryStoreCounter, HoldsTheHighestNumberOrTwo) {
     JournalFixture f;
     ASSERT_TRUE(f.store().refreshCounter());
     EXPECT_EQ(f.count("SELECT Asiento FROM Numeros"), 2);
-    f.save(simple(9));
-    f.save(simple(4));
+    f.save(cashSale(9));
+    f.save(cashSale(4));
     ASSERT_TRUE(f.store().refreshCounter());
     EXPECT_EQ(f.count("SELECT Asiento FROM Numeros"), 9);
     f.db().execute("DELETE FROM Numeros");
@@ -288,7 +285,7 @@ TEST_P(EntryStoreConfirm, TellsWhetherTheStoredEntryBalances) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryStoreConfirm,
     testing::Values(
-        ConfirmCase{"Balanced", simple(5, u"0,0001"_s), true},
+        ConfirmCase{"Balanced", cashSale(5, u"0,0001"_s), true},
         ConfirmCase{
             "OffByATenThousandth",
             JournalEntry{}.number(5).debit(u"1101"_s, u"100,0001"_s).credit(u"4101"_s, u"100"_s),
@@ -304,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EntryStoreConfirm, ShowsAnEngineErrorAndSaysNo) {
     JournalFixture f;
-    f.save(simple(5));
+    f.save(cashSale(5));
     jet::deleteQueryDef(f.db(), "qryTotalDebeHaberByAsiento");
     EXPECT_FALSE(f.store().confirmEntry(5));
     const auto messages = f.ui.eventsOf(ScriptedInteraction::Kind::Message);
@@ -327,7 +324,7 @@ TEST(EntryStoreLoad, FillsTheWorkLinesAsTheEditorShowsThem) {
                .credit(u"2101"_s, u"1234,57"_s));
     f.db().execute("DELETE FROM PlanCuentas WHERE Numero = '1102'");
     f.db().execute("UPDATE Asientos SET IdAgrupado = 10");
-    WorkLines work(f.scratch());
+    WorkLines work(f.scratch(), f.ui);
     work.create();
     const LoadedEntry loaded = f.store().loadIntoWorkLines(5, work);
     EXPECT_EQ(loaded.mode, SaveMode::Modify);
@@ -361,7 +358,7 @@ TEST_P(EntryStoreLoadEmpty, StartsAnAddWithOneBlankLine) {
     if (GetParam().header)
         f.db().execute("INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (8, #3/5/2024#, 'Sin "
                        "renglones')");
-    WorkLines work(f.scratch());
+    WorkLines work(f.scratch(), f.ui);
     work.create();
     work.append({u"1101"_s, {}, {}, {}, u"5"_s, {}});
     const LoadedEntry loaded = f.store().loadIntoWorkLines(8, work);

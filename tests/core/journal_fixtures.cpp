@@ -81,6 +81,13 @@ JournalEntry& JournalEntry::line(WorkLine line) {
     return *this;
 }
 
+JournalEntry cashSale(qint64 number, const QString& amount) {
+    return JournalEntry{}
+        .number(number)
+        .debit(QStringLiteral("1101"), amount)
+        .credit(QStringLiteral("4101"), amount);
+}
+
 EntryHeader JournalEntry::header() const {
     const auto date = parseDate(m_date);
     return {m_number, date ? *date : jet::DateTime{}, m_detail, m_type, QStringLiteral("N")};

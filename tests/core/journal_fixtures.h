@@ -44,6 +44,10 @@ private:
     std::vector<WorkLine> m_lines;
 };
 
+// The entry most tests need: `number`, `amount` to the debit of 1101 Caja and to the credit
+// of 4101 Ventas.
+JournalEntry cashSale(qint64 number, const QString& amount = QStringLiteral("100"));
+
 // An exercise for the year 2024 (EjerFecha1 01/01/2024, EjerFecha2 31/12/2024) with the
 // accounts 1 (grouping), 1101 Caja, 1102 Banco, 2101 Proveedores, 4101 Ventas, 5101
 // Compras, the types FC (ordinary) and AG (grouping), and a scratch database.

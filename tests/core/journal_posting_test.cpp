@@ -12,14 +12,11 @@ using namespace Qt::StringLiterals;
 namespace zorv {
 namespace {
 
+using test::cashSale;
 using test::JournalEntry;
 using test::JournalFixture;
 using Status = PostingResult::Status;
 using Kind = ScriptedInteraction::Kind;
-
-JournalEntry simple(qint64 number, const QString& amount = u"100"_s) {
-    return JournalEntry{}.number(number).debit(u"1101"_s, amount).credit(u"4101"_s, amount);
-}
 
 // --- the rules, in the editor's order ----------------------------------------------------
 
@@ -63,39 +60,39 @@ const char* const kLineControl = "La descripción de la línea no puede contener
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostingRules,
     testing::Values(
-        RuleCase{"Saved", simple(5), false, Status::Done, "", EntryField::None},
-        RuleCase{"GroupingEntryIsNeverSaved", simple(5), true, Status::Ignored, "",
+        RuleCase{"Saved", cashSale(5), false, Status::Done, "", EntryField::None},
+        RuleCase{"GroupingEntryIsNeverSaved", cashSale(5), true, Status::Ignored, "",
                  EntryField::None},
-        RuleCase{"FirstDayOfTheExercise", simple(5).on(u"01/01/2024"_s), false, Status::Done, "",
+        RuleCase{"FirstDayOfTheExercise", cashSale(5).on(u"01/01/2024"_s), false, Status::Done, "",
                  EntryField::None},
-        RuleCase{"LastDayOfTheExercise", simple(5).on(u"31/12/2024"_s), false, Status::Done, "",
+        RuleCase{"LastDayOfTheExercise", cashSale(5).on(u"31/12/2024"_s), false, Status::Done, "",
                  EntryField::None},
-        RuleCase{"DayBefore", simple(5).on(u"31/12/2023"_s), false, Status::Refused, kPeriod,
+        RuleCase{"DayBefore", cashSale(5).on(u"31/12/2023"_s), false, Status::Refused, kPeriod,
                  EntryField::Date},
-        RuleCase{"DayAfter", simple(5).on(u"01/01/2025"_s), false, Status::Refused, kPeriod,
+        RuleCase{"DayAfter", cashSale(5).on(u"01/01/2025"_s), false, Status::Refused, kPeriod,
                  EntryField::Date},
         // A date that is no date is told as such, not as one outside the exercise.
-        RuleCase{"NotADate", simple(5).on(u"31/02/2024"_s), false, Status::Refused, kBadDate,
+        RuleCase{"NotADate", cashSale(5).on(u"31/02/2024"_s), false, Status::Refused, kBadDate,
                  EntryField::Date},
-        RuleCase{"AWord", simple(5).on(u"hoy"_s), false, Status::Refused, kBadDate,
+        RuleCase{"AWord", cashSale(5).on(u"hoy"_s), false, Status::Refused, kBadDate,
                  EntryField::Date},
-        RuleCase{"Blank", simple(5).on(u"  /  /    "_s), false, Status::Refused, kBadDate,
+        RuleCase{"Blank", cashSale(5).on(u"  /  /    "_s), false, Status::Refused, kBadDate,
                  EntryField::Date},
-        RuleCase{"PeriodBeforeBalance", simple(5).on(u"01/01/2025"_s).credit(u"1102"_s, u"1"_s),
+        RuleCase{"PeriodBeforeBalance", cashSale(5).on(u"01/01/2025"_s).credit(u"1102"_s, u"1"_s),
                  false, Status::Refused, kPeriod, EntryField::Date},
         // Texts are never cut nor split: refused with the reason and the field.
-        RuleCase{"LineBreakInTheDescription", simple(5).detail(u"Compra\nde insumos"_s), false,
+        RuleCase{"LineBreakInTheDescription", cashSale(5).detail(u"Compra\nde insumos"_s), false,
                  Status::Refused, kControl, EntryField::Description},
-        RuleCase{"NulInTheDescription", simple(5).detail(u"Compra"_s + QChar(0) + u"x"_s), false,
+        RuleCase{"NulInTheDescription", cashSale(5).detail(u"Compra"_s + QChar(0) + u"x"_s), false,
                  Status::Refused, kControl, EntryField::Description},
         RuleCase{
             "TabInALine",
             JournalEntry{}.number(5).debit(u"1101"_s, u"1"_s, u"a\tb"_s).credit(u"4101"_s, u"1"_s),
             false, Status::Refused, kLineControl, EntryField::Lines, 0},
-        RuleCase{"DescriptionOfItsSize", simple(5).detail(QString(100, u'x')), false, Status::Done,
-                 "", EntryField::None},
-        RuleCase{"DescriptionTooLong", simple(5).detail(QString(101, u'x')), false, Status::Refused,
-                 "La descripción admite hasta 100 caracteres; el texto tiene 101.",
+        RuleCase{"DescriptionOfItsSize", cashSale(5).detail(QString(100, u'x')), false,
+                 Status::Done, "", EntryField::None},
+        RuleCase{"DescriptionTooLong", cashSale(5).detail(QString(101, u'x')), false,
+                 Status::Refused, "La descripción admite hasta 100 caracteres; el texto tiene 101.",
                  EntryField::Description},
         RuleCase{"LineDescriptionTooLong",
                  JournalEntry{}
@@ -107,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EntryField::Lines, 0},
         RuleCase{"ZeroDebitSaysNothing", JournalEntry{}.number(5).credit(u"4101"_s, u"100"_s),
                  false, Status::Ignored, "", EntryField::None},
-        RuleCase{"Unbalanced", simple(5).credit(u"4101"_s, u"0,01"_s), false, Status::Refused,
+        RuleCase{"Unbalanced", cashSale(5).credit(u"4101"_s, u"0,01"_s), false, Status::Refused,
                  kBalance, EntryField::Lines},
         // What is stored balances exactly, not only as shown with two decimals.
         RuleCase{
@@ -119,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                  JournalEntry{}.number(5).debit(u"1101"_s, u"100"_s).credit(u""_s, u"100"_s), false,
                  Status::Refused, "Asiento 0000005, renglón 2: tiene importe y no tiene cuenta",
                  EntryField::Lines, 1},
-        RuleCase{"AmountThatDoesNotRead", simple(5).debit(u"1102"_s, u"12a"_s), false,
+        RuleCase{"AmountThatDoesNotRead", cashSale(5).debit(u"1102"_s, u"12a"_s), false,
                  Status::Refused,
                  "Asiento 0000005, renglón 3: el importe del DEBE \"12a\" no es un importe válido",
                  EntryField::Lines, 2},
         // Lines from a template or a reloaded entry were never checked as typed.
         RuleCase{
             "AccountNotInTheChart",
-            simple(5).debit(u"1101"_s, u"1"_s).debit(u"7777"_s, u"2"_s).credit(u"2101"_s, u"3"_s),
+            cashSale(5).debit(u"1101"_s, u"1"_s).debit(u"7777"_s, u"2"_s).credit(u"2101"_s, u"3"_s),
             false, Status::Refused,
             "Asiento 0000005, renglón 4: El código no existe en el plan de cuentas (cuenta "
             "7777)",
@@ -137,15 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "Asiento 0000005, renglón 1: La cuenta no debe ser una cuenta agrupadora (cuenta "
                  "1)",
                  EntryField::Lines, 0},
-        RuleCase{"NumberBeyondTheRange", simple(10000000), false, Status::Refused,
+        RuleCase{"NumberBeyondTheRange", cashSale(10000000), false, Status::Refused,
                  "El número de asiento 10000000 está fuera del rango de los asientos (1 a 9999997)",
                  EntryField::Number}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Posting, SavesRefreshesTheCounterAndStartsNoQuestion) {
     JournalFixture f;
-    f.save(simple(40));
-    const auto entry = simple(6).type(u"AG"_s);
+    f.save(cashSale(40));
+    const auto entry = cashSale(6).type(u"AG"_s);
     EntryDraft draft = entry.draft();
     draft.groupMark = u"S"_s;
     const PostingResult r = f.posting().post(draft, entry.lines());
@@ -171,9 +168,9 @@ class PostingGroupedEntry : public testing::TestWithParam<GroupedCase> {};
 TEST_P(PostingGroupedEntry, AsksBeforeDeletingItsGroupingEntry) {
     JournalFixture f;
     for (qint64 n : {3, 4, 10})
-        f.save(simple(n));
+        f.save(cashSale(n));
     f.group(10, {3, 4});
-    const auto changed = simple(3, u"250"_s);
+    const auto changed = cashSale(3, u"250"_s);
     EntryDraft draft = changed.draft(SaveMode::Modify);
     draft.groupedInto = 10;
     f.ui.queueAnswer(GetParam().answer);
@@ -201,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PostingGroupedEntry, ShowsTheWaitWindowWhileDeletingTheGroupingEntry) {
     JournalFixture f;
     for (qint64 n : {3, 10})
-        f.save(simple(n));
+        f.save(cashSale(n));
     f.group(10, {3});
-    EntryDraft draft = simple(3).draft(SaveMode::Modify);
+    EntryDraft draft = cashSale(3).draft(SaveMode::Modify);
     draft.groupedInto = 10;
     f.ui.queueAnswer(Answer::Yes);
-    ASSERT_EQ(f.posting().post(draft, simple(3).lines()).status, Status::Done);
+    ASSERT_EQ(f.posting().post(draft, cashSale(3).lines()).status, Status::Done);
     const auto waits = f.ui.eventsOf(Kind::ShowWait);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_EQ(waits[0].text, u"Borrando ASIENTO AGRUPADOR NRO. 0000010"_s);
@@ -217,12 +214,12 @@ TEST(PostingGroupedEntry, ShowsTheWaitWindowWhileDeletingTheGroupingEntry) {
 TEST(PostingGroupedEntry, DuplicateNumberKeepsTheGroupingEntry) {
     JournalFixture f;
     for (qint64 n : {3, 4, 10})
-        f.save(simple(n));
+        f.save(cashSale(n));
     f.group(10, {3});
-    EntryDraft draft = simple(4).draft(SaveMode::Add);
+    EntryDraft draft = cashSale(4).draft(SaveMode::Add);
     draft.groupedInto = 10;
     f.ui.queueAnswer(Answer::Yes);
-    const PostingResult r = f.posting().post(draft, simple(4, u"9"_s).lines());
+    const PostingResult r = f.posting().post(draft, cashSale(4, u"9"_s).lines());
     EXPECT_EQ(r.status, Status::Failed);
     EXPECT_EQ(r.save.status, SaveResult::Status::DuplicateNumber);
     // Proposed inside the transaction, after 10 was deleted: 5 is free once it is back.
@@ -251,10 +248,11 @@ class PostingRemove : public testing::TestWithParam<RemoveCase> {};
 TEST_P(PostingRemove, ChecksThePeriodAsksAndDeletes) {
     JournalFixture f;
     for (qint64 n : {3, 4, 10})
-        f.save(simple(n));
+        f.save(cashSale(n));
     f.group(10, {3, 4});
-    EntryDraft draft =
-        simple(GetParam().number).on(QString::fromLatin1(GetParam().date)).draft(SaveMode::Modify);
+    EntryDraft draft = cashSale(GetParam().number)
+                           .on(QString::fromLatin1(GetParam().date))
+                           .draft(SaveMode::Modify);
     draft.groupedInto = GetParam().groupedInto;
     draft.groupingEntry = GetParam().number == 10;
     f.ui.queueAnswer(GetParam().answer);

@@ -19,7 +19,7 @@ class TemplatesFixture : public testing::Test {
 protected:
     TemplatesFixture()
         : templates(f.db(), f.scratch(), f.ui)
-        , work(f.scratch()) {
+        , work(f.scratch(), f.ui) {
         work.create();
         templates.createLists();
     }

@@ -80,7 +80,7 @@ protected:
         jet::OpenOptions scratch;
         scratch.create = true;
         m_scratch = jet::Database::open(m_dir.file("Temporal.mdb"), scratch);
-        m_selection = std::make_unique<LedgerSelection>(*m_exercise, *m_scratch);
+        m_selection = std::make_unique<LedgerSelection>(*m_exercise, *m_scratch, m_ui);
         m_selection->recreate();
     }
 

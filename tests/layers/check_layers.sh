@@ -2,8 +2,9 @@
 # The layers of the source tree, checked on every test run: windows (src/ui), the report
 # engine (src/report) and the program's main (src/app) reach the database only through the
 # services of src/core, so they include no header of the SQL layer (src/jet) and name no
-# database handle; SQL text lives in src/core and src/jet only. Prints every breach as
-# file:line and exits 1 when there is one.
+# database handle; the command line (src/cli) includes no header of the SQL layer either and
+# opens its databases through core (core/db/database_file.h); SQL text lives in src/core and
+# src/jet only. Prints every breach as file:line and exits 1 when there is one.
 set -u
 root=${1:?usage: check_layers.sh SOURCE_DIR}
 cd "$root" || exit 2
@@ -29,11 +30,15 @@ breach "a window, the report engine or main() includes a header of the SQL layer
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]jet/' "${front_ends[@]}"
 breach "a window, the report engine or main() holds a database handle (take the services instead)" \
     'jet::Database\b' "${front_ends[@]}"
+breach "the command line includes a header of the SQL layer (use core: core/common/values.h, core/db/*)" \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]jet/' src/cli
+breach "the command line opens a database itself (use openDatabaseFile, core/db/database_file.h)" \
+    'jet::Database::open\b' src/cli
 breach "a window takes a database handle from the exercise context (use ExerciseServices::of)" \
     '(\.|->)(exercise|scratch)\(\)' src/ui
 # SQL statements start a string literal with their verb; Spanish texts never do in capitals.
 sql='"[[:space:]]*(SELECT|INSERT[[:space:]]+INTO|UPDATE[[:space:]]+[][A-Za-z_]+[[:space:]]+SET|DELETE[[:space:]]+(\*[[:space:]]+)?FROM|(CREATE|DROP|ALTER)[[:space:]]+(TABLE|INDEX)|TRANSFORM)[[:space:]]'
 breach "SQL text outside src/core and src/jet" "$sql" src/ui src/report src/app src/cli src/platform src/tools
 
-[ "$status" -eq 0 ] && echo "Layers hold: src/ui, src/report and src/app reach the database through src/core only."
+[ "$status" -eq 0 ] && echo "Layers hold: src/ui, src/report, src/app and src/cli reach the database through src/core only."
 exit "$status"

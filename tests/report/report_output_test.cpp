@@ -1,6 +1,8 @@
 // The sample template rendered to its destinations: tab-separated text compared exactly,
 // the sheet the spreadsheet and word-processor writers get, and a three-page PDF read back
 // with pdftotext.
+#include "jet/database.h"
+#include "jet/defaults.h"
 #include "report_fixture.h"
 
 #include <QFile>
@@ -144,6 +146,20 @@ TEST_F(ReportOutput, PagesForThePreviewMatchThePdf) {
     EXPECT_GT(landscape.size(), 3u);
     EXPECT_EQ(landscape[0].sizeMm.toSize(), QSize(297, 210));
     EXPECT_EQ(report->recordCount(), 120);
+}
+
+// A count that fails is an error the caller sees, never a count of 0.
+TEST_F(ReportOutput, RecordCountOfATableGoneSaysWhy) {
+    ScratchTable table(ledgerRows(1, 5));
+    auto report = openSample(table);
+    jet::Database::open(table.path(), {.password = jet::kDefaultDatabasePassword})
+        ->execute("DROP TABLE Informe");
+    QString error;
+    EXPECT_EQ(report->recordCount(&error), std::nullopt);
+    EXPECT_TRUE(error.contains(QStringLiteral("3078"))) << error.toStdString();
+    Report closed(table.request(sampleTemplatePath()));
+    EXPECT_EQ(closed.recordCount(&error), std::nullopt);
+    EXPECT_EQ(error, QStringLiteral("El informe no está abierto."));
 }
 
 TEST_F(ReportOutput, PrinterGetsThePagesOnTheReportsPaper) {

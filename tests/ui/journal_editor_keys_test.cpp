@@ -260,6 +260,27 @@ TEST_F(EditorTest, F1InDebitBalancesAndTheTotalsTurnBold) {
     EXPECT_TRUE(window->creditTotal()->font().bold());
 }
 
+// Amounts whose sum is past the currency range: the totals say so, never a wrapped-around
+// number, and there is no difference for F1 to put on a line.
+TEST_F(EditorTest, TotalsPastTheCurrencyRangeSaySo) {
+    openEntry(u"2"_s);
+    enter();
+    enter();
+    for (const QString& account : {u"1101"_s, u"4101"_s}) {
+        type(account);
+        enter();
+        enter();
+        type(u"500000000000000"_s); // half of the range, in the credit column
+        enter();
+    }
+    EXPECT_EQ(cell(1, ui::kCreditColumn), u"500000000000000,00"_s);
+    EXPECT_EQ(window->creditTotal()->text(), u"Desbordamiento"_s);
+    EXPECT_EQ(window->debitTotal()->text(), u"Desbordamiento"_s);
+    EXPECT_FALSE(window->creditTotal()->font().bold());
+    EXPECT_EQ(window->difference().units, 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(EditorTest, TheStatusBarShowsTheKeyLegend) {
     QStringList legend;
     for (const QLabel* label : window->statusBar()->findChildren<QLabel*>())

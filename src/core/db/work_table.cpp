@@ -3,6 +3,7 @@
 #include "core/db/work_table.h"
 
 #include "jet/database.h"
+#include "jet/error.h"
 
 namespace zorv {
 
@@ -25,6 +26,14 @@ void warnRefused(const QString& label, const jet::Error& e, QStringList* warning
 }
 
 } // namespace
+
+void dropWorkTable(jet::Database& db, const std::string& table) {
+    try {
+        db.execute("Drop Table " + table);
+    } catch (const jet::Error& e) {
+        if (e.number() != jet::kErrNoSuchTable) throw;
+    }
+}
 
 WorkTable::WorkTable(const QString& databasePath, const std::string& password, const QString& table)
     : m_db(jet::Database::open(databasePath.toStdString(), {.password = password}))

@@ -28,6 +28,11 @@ struct WorkTableKey {
     bool descending = false;
 };
 
+// Drops `table` of `db`, as each build of a work table does before creating it again. Only
+// a missing table (Jet 3078) is ignored: a locked or full database, or any other failure,
+// reaches the caller as jet::Error, so a stale table is never taken for a fresh one.
+void dropWorkTable(jet::Database& db, const std::string& table);
+
 class WorkTable {
 public:
     // Opens the database at `databasePath` with `password` and reads the fields of

@@ -1,7 +1,9 @@
 // The book check: one pass over the lines in entry order, then the headers and the counter.
 #include "core/journal/book_check.h"
 
+#include "core/common/amount_sums.h"
 #include "core/common/formats.h"
+#include "core/db/field_values.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_rules.h"
 #include "jet/error.h"
@@ -13,14 +15,6 @@
 namespace zorv {
 
 namespace {
-
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency moneyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
-}
 
 qint64 numberOf(const jet::Value& v) {
     return v.isNull() ? 0 : v.toInt();
@@ -70,8 +64,7 @@ private:
         } else if (const auto fault = accountFault(line.account)) {
             add(entry, line.source + 1, *fault);
         }
-        if (__builtin_add_overflow(m_bookDebit.units, line.debit.units, &m_bookDebit.units) ||
-            __builtin_add_overflow(m_bookCredit.units, line.credit.units, &m_bookCredit.units))
+        if (!addChecked(m_bookDebit, line.debit) || !addChecked(m_bookCredit, line.credit))
             m_bookOverflow = true;
     }
 

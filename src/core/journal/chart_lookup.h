@@ -2,11 +2,14 @@
 // account's name and whether it is postable, an entry type's name and grouping mark.
 #pragma once
 
+#include "core/common/interaction.h"
+#include "core/common/retry.h"
 #include "jet/database.h"
 
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace zorv {
 
@@ -23,12 +26,19 @@ struct EntryTypeInfo {
 };
 
 // Reads PlanCuentas and TipoComp of the exercise database. Every value is bound, never
-// spliced; engine errors reach the caller as jet::Error (callers run these under the
-// retry rule).
+// spliced. Two kinds, by constructor:
+//  1. with `ui` (a window's, zorv-cli's): each read follows the retry rule itself and throws
+//     RetryCancelled when the user cancels;
+//  2. without: a read throws jet::Error, for a service whose own step already runs under the
+//     rule (the store, the templates, the posting, the book check).
 class ChartLookup {
 public:
     explicit ChartLookup(jet::Database& exercise)
         : m_db(exercise) {}
+    ChartLookup(jet::Database& exercise, Interaction& ui,
+                RetryRule::Clock clock = std::chrono::steady_clock::now)
+        : m_db(exercise)
+        , m_rule(std::in_place, ui, std::move(clock)) {}
 
     // The account whose code is `code` trimmed; nothing for a blank or unknown code.
     std::optional<AccountInfo> account(const QString& code) const;
@@ -38,7 +48,12 @@ public:
     std::optional<EntryTypeInfo> entryType(const QString& code) const;
 
 private:
+    template <typename Read> auto read(Read&& step) const -> decltype(step()) {
+        return m_rule ? m_rule->run(std::forward<Read>(step)) : step();
+    }
+
     jet::Database& m_db;
+    mutable std::optional<RetryRule> m_rule; // running a step moves the rule's clock on
 };
 
 } // namespace zorv

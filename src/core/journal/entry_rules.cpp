@@ -1,6 +1,7 @@
 // The rules of a stored entry: numbers, lines, exact balance, postable accounts.
 #include "core/journal/entry_rules.h"
 
+#include "core/common/amount_sums.h"
 #include "core/common/formats.h"
 
 namespace zorv {
@@ -16,10 +17,6 @@ std::optional<jet::Currency> amountOfCell(const QString& text) {
 LineFault unreadable(int line, const QString& side, const QString& text) {
     return {line, QStringLiteral("el importe del ") + side + QStringLiteral(" \"") +
                       text.trimmed() + QStringLiteral("\" no es un importe válido")};
-}
-
-bool addChecked(jet::Currency& sum, jet::Currency amount) {
-    return !__builtin_add_overflow(sum.units, amount.units, &sum.units);
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 // text is matched in C++, never spliced into a statement, so quotes in it are plain text.
 #pragma once
 
+#include "core/common/interaction.h"
 #include "core/common/lookup_rows.h"
+#include "core/common/retry.h"
 #include "jet/database.h"
 
 #include <QString>
+
+#include <utility>
 
 namespace zorv {
 
@@ -19,17 +23,21 @@ enum class EntrySearchColumn { Number, Description };
 
 class EntrySearch {
 public:
-    explicit EntrySearch(jet::Database& exercise)
-        : m_db(exercise) {}
+    // Reads follow the retry rule through `ui`.
+    EntrySearch(jet::Database& exercise, Interaction& ui,
+                RetryRule::Clock clock = std::chrono::steady_clock::now)
+        : m_db(exercise)
+        , m_rule(ui, std::move(clock)) {}
 
     // The entries of `kind` in number order: first column the number ("120", no leading
     // zeros), second the description ("" when Null), key the number. Headers "Nro.
-    // Asiento" and "Detalle". Engine errors reach the caller as jet::Error, for its retry
-    // rule.
-    LookupRows entries(EntryKind kind) const;
+    // Asiento" and "Detalle". Throws RetryCancelled when the user cancels at the retry
+    // question.
+    LookupRows entries(EntryKind kind);
 
 private:
     jet::Database& m_db;
+    RetryRule m_rule;
 };
 
 // The row the search moves to: the first row after `current` whose column contains

@@ -1,6 +1,8 @@
 // Entry templates in Modelos and the window's Debe and Haber work tables.
 #include "core/journal/entry_templates.h"
 
+#include "core/db/field_values.h"
+#include "core/db/work_table.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/posting.h"
 #include "core/journal/transaction_scope.h"
@@ -10,10 +12,6 @@ namespace zorv {
 
 namespace {
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
 jet::Value text(const QString& s) {
     return jet::Value::text(s.toStdString());
 }
@@ -21,14 +19,6 @@ jet::Value text(const QString& s) {
 // The work tables' names are fixed: never built from outside text.
 const char* tableOf(TemplateSide side) {
     return side == TemplateSide::Debit ? "Debe" : "Haber";
-}
-
-void dropQuietly(jet::Database& db, const std::string& table) {
-    try {
-        db.execute("DROP TABLE " + table);
-    } catch (const jet::Error&) {
-        // Not there yet.
-    }
 }
 
 } // namespace
@@ -84,7 +74,7 @@ bool EntryTemplates::applyTo(const QString& type, WorkLines& lines) {
 void EntryTemplates::createLists() {
     m_rule.run([&] {
         for (TemplateSide side : {TemplateSide::Debit, TemplateSide::Credit}) {
-            dropQuietly(m_scratch, tableOf(side));
+            dropWorkTable(m_scratch, tableOf(side));
             m_scratch.execute(std::string("Create Table ") + tableOf(side) +
                               " (Cuenta TEXT(8) ,Nombre TEXT(40))");
         }

@@ -1,8 +1,8 @@
 // DETALLES: filled with bound values and read grouped.
 #include "core/journal/line_descriptions.h"
 
+#include "core/db/work_table.h"
 #include "core/journal/transaction_scope.h"
-#include "jet/error.h"
 
 namespace zorv {
 
@@ -13,17 +13,13 @@ constexpr int kWidth = 50;
 
 } // namespace
 
-void LineDescriptions::recreate() {
-    try {
-        m_db.execute("drop table DETALLES");
-    } catch (const jet::Error&) {
-        // Not there yet: nothing to drop.
-    }
-    m_db.execute("CREATE TABLE DETALLES (DETALLE TEXT(50))");
+QStringList LineDescriptions::offer(const QStringList& texts) {
+    return m_rule.run([&] { return fill(texts); });
 }
 
-QStringList LineDescriptions::offer(const QStringList& texts) {
-    recreate();
+QStringList LineDescriptions::fill(const QStringList& texts) {
+    dropWorkTable(m_db, "DETALLES");
+    m_db.execute("CREATE TABLE DETALLES (DETALLE TEXT(50))");
     {
         TransactionScope transaction(m_db);
         for (const QString& text : texts)

@@ -1,6 +1,7 @@
 // Posting rules and the editor's save and delete sequences over the entry store.
 #include "core/journal/posting.h"
 
+#include "core/common/amount_sums.h"
 #include "core/common/formats.h"
 #include "core/common/text_rules.h"
 #include "core/db/options.h"
@@ -48,7 +49,7 @@ Refusal storeRefusal(const SaveResult& save) {
 bool debitShowsZero(const std::vector<PostedLine>& lines) {
     jet::Currency debit;
     for (const PostedLine& line : lines)
-        if (__builtin_add_overflow(debit.units, line.debit.units, &debit.units)) return false;
+        if (!addChecked(debit, line.debit)) return false;
     return roundAmount(debit).units == 0;
 }
 

@@ -2,20 +2,13 @@
 #include "core/journal/stored_entry.h"
 
 #include "core/common/safe_text.h"
+#include "core/db/field_values.h"
 
 #include <QCryptographicHash>
 
 namespace zorv {
 
 namespace {
-
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency moneyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
-}
 
 std::vector<StoredLine> readLines(jet::Database& db, qint64 number) {
     std::vector<StoredLine> lines;

@@ -2,12 +2,15 @@
 // where the editor keeps the lines until the user saves, with amounts held as typed text.
 #pragma once
 
+#include "core/common/interaction.h"
+#include "core/common/retry.h"
 #include "jet/database.h"
 #include "jet/value.h"
 
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zorv {
@@ -23,12 +26,17 @@ struct WorkLine {
     QString credit;      // Haber, TEXT(18)
 };
 
-// Debit and credit totals of work lines; non-numeric amounts count 0.
+// Debit and credit totals of work lines; non-numeric amounts count 0. When a sum, its
+// rounding or the difference leaves the currency range, `overflow` is set and the sums
+// mean nothing: the editor says so instead of showing a wrapped-around total.
 struct WorkTotals {
     jet::Currency debit;
     jet::Currency credit;
-    // Both rounded to two decimals, as the editor shows them, and equal.
+    bool overflow = false;
+    // Both rounded to two decimals, as the editor shows them, and equal; never on overflow.
     bool balanced() const;
+    // round(debit - credit, 2); 0 on overflow (nothing to balance with one line).
+    jet::Currency difference() const;
 };
 
 // The amount of a cell: its value when it reads as an amount, nothing otherwise.
@@ -40,24 +48,28 @@ QString cellText(jet::Currency amount);
 // empty (what a save writes).
 WorkTotals totalsOf(const std::vector<WorkLine>& lines, bool onlyWithAccount = false);
 
-// AsieTmp on the scratch database. Errors are jet::Error, for the caller's retry rule.
+// AsieTmp on the scratch database. Every operation follows the retry rule through `ui` and
+// throws RetryCancelled when the user cancels at its question.
 class WorkLines {
 public:
-    explicit WorkLines(jet::Database& scratch)
-        : m_db(scratch) {}
+    WorkLines(jet::Database& scratch, Interaction& ui,
+              RetryRule::Clock clock = std::chrono::steady_clock::now)
+        : m_db(scratch)
+        , m_rule(ui, std::move(clock)) {}
 
-    // Drops AsieTmp (a missing table is fine) and creates it empty.
+    // Drops AsieTmp (only a missing table is passed over) and creates it empty.
     void create();
     // Every line, in the order they were written.
     std::vector<WorkLine> read() const;
-    void clear();
     void append(const WorkLine& line);
-    // Clear, then append each of `lines`, in one transaction of the scratch database.
+    // Replaces every line by `lines`, in one transaction of the scratch database.
     void replace(const std::vector<WorkLine>& lines);
-    jet::Database& database() const { return m_db; }
 
 private:
+    void insert(const WorkLine& line) const;
+
     jet::Database& m_db;
+    mutable RetryRule m_rule; // running a step moves the rule's clock on
 };
 
 } // namespace zorv

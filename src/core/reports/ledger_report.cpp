@@ -247,11 +247,17 @@ private:
 
 } // namespace
 
-LedgerSelection::LedgerSelection(jet::Database& exercise, jet::Database& scratch)
+LedgerSelection::LedgerSelection(jet::Database& exercise, jet::Database& scratch, Interaction& ui)
     : m_exercise(exercise)
-    , m_scratch(scratch) {}
+    , m_scratch(scratch)
+    , m_rule(ui) {}
 
 void LedgerSelection::recreate() {
+    m_rule.run([this] { fill(); });
+    m_count = 0;
+}
+
+void LedgerSelection::fill() {
     dropWorkTable(m_scratch, "Mayor_CuenTmp");
     m_scratch.execute(
         "Create Table Mayor_CuenTmp (Marca  TEXT(1), Numero TEXT(8), Nombre TEXT(40))");
@@ -266,33 +272,37 @@ void LedgerSelection::recreate() {
         m_scratch.rollback();
         throw;
     }
-    m_count = 0;
 }
 
 int LedgerSelection::toggle(const QString& numero) {
     const jet::Value code = text(numero);
-    auto c = m_scratch.query("SELECT Marca FROM Mayor_CuenTmp WHERE Numero = ?", {code});
-    if (!c.next()) return m_count;
-    const bool marked = !c.value(0).isNull() && c.value(0).rawText() == "*";
-    m_scratch.execute("UPDATE Mayor_CuenTmp SET Marca = ? WHERE Numero = ?",
-                      {text(marked ? QString() : QStringLiteral("*")), code});
-    m_count += marked ? -1 : 1;
+    const int change = m_rule.run([&] {
+        auto c = m_scratch.query("SELECT Marca FROM Mayor_CuenTmp WHERE Numero = ?", {code});
+        if (!c.next()) return 0;
+        const bool marked = !c.value(0).isNull() && c.value(0).rawText() == "*";
+        m_scratch.execute("UPDATE Mayor_CuenTmp SET Marca = ? WHERE Numero = ?",
+                          {text(marked ? QString() : QStringLiteral("*")), code});
+        return marked ? -1 : 1;
+    });
+    m_count += change;
     return m_count;
 }
 
-std::vector<LedgerSelectionRow> LedgerSelection::rows() const {
-    std::vector<LedgerSelectionRow> out;
-    auto c = m_scratch.query("SELECT Marca, Numero, Nombre FROM Mayor_CuenTmp ORDER BY Numero");
-    while (c.next())
-        out.push_back(
-            {!c.value(0).isNull() && c.value(0).rawText() == "*",
-             c.value(1).isNull() ? QString() : QString::fromStdString(c.value(1).rawText()),
-             c.value(2).isNull() ? QString() : QString::fromStdString(c.value(2).rawText())});
-    return out;
+std::vector<LedgerSelectionRow> LedgerSelection::rows() {
+    return m_rule.run([this] {
+        std::vector<LedgerSelectionRow> out;
+        auto c = m_scratch.query("SELECT Marca, Numero, Nombre FROM Mayor_CuenTmp ORDER BY Numero");
+        while (c.next())
+            out.push_back(
+                {!c.value(0).isNull() && c.value(0).rawText() == "*",
+                 c.value(1).isNull() ? QString() : QString::fromStdString(c.value(1).rawText()),
+                 c.value(2).isNull() ? QString() : QString::fromStdString(c.value(2).rawText())});
+        return out;
+    });
 }
 
 void LedgerSelection::reset() {
-    m_scratch.execute("UPDATE Mayor_CuenTmp SET MARCA=''");
+    m_rule.run([this] { m_scratch.execute("UPDATE Mayor_CuenTmp SET MARCA=''"); });
     m_count = 0;
 }
 

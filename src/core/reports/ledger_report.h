@@ -40,9 +40,11 @@ struct LedgerSelectionRow {
 };
 
 // The accounts offered for multiple selection: `Mayor_CuenTmp` in the scratch database.
+// Every step follows the retry rule through `ui` and throws RetryCancelled when the user
+// cancels at its question.
 class LedgerSelection {
 public:
-    LedgerSelection(jet::Database& exercise, jet::Database& scratch);
+    LedgerSelection(jet::Database& exercise, jet::Database& scratch, Interaction& ui);
 
     // Drops, creates and fills the table with every account in code order; no marks.
     void recreate();
@@ -52,13 +54,16 @@ public:
     void reset();
     int count() const { return m_count; }
     // The rows of the table in code order, as the grid shows them.
-    std::vector<LedgerSelectionRow> rows() const;
+    std::vector<LedgerSelectionRow> rows();
     // "1 cuenta seleccionada", "3 cuentas seleccionadas".
     static QString countLabel(int count);
 
 private:
+    void fill();
+
     jet::Database& m_exercise;
     jet::Database& m_scratch;
+    RetryRule m_rule;
     int m_count = 0;
 };
 

@@ -28,14 +28,6 @@ QString templatePathOf(const ReportHandOff& handOff, const ExerciseContext& cont
     return folder + handOff.templateFile;
 }
 
-void dropWorkTable(jet::Database& db, const std::string& table) {
-    try {
-        db.execute("Drop Table " + table);
-    } catch (const jet::Error& e) {
-        if (e.number() != jet::kErrNoSuchTable) throw;
-    }
-}
-
 WorkTableBuild::WorkTableBuild(jet::Database& scratch, Progress& progress)
     : m_scratch(scratch)
     , m_progress(progress) {}

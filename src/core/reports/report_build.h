@@ -6,6 +6,7 @@
 
 #include "core/common/interaction.h"
 #include "core/common/retry.h"
+#include "core/db/work_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,10 +49,6 @@ QString reportRangeSubtitle(const QString& fromDate, const QString& toDate,
 
 // The full path of the hand-off's template in the folders of `context`.
 QString templatePathOf(const ReportHandOff& handOff, const ExerciseContext& context);
-
-// Drops `table` of `db`. Only a missing table (Jet 3078) is ignored: a locked or full
-// database, or any other failure, is thrown to the caller as jet::Error.
-void dropWorkTable(jet::Database& db, const std::string& table);
 
 // One attempt at filling a report's work tables, as the fill function sees it.
 class WorkTableBuild {

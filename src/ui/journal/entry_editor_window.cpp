@@ -69,17 +69,16 @@ EntryEditorWindow::EntryEditorWindow(EntryEditorServices services, EntryEditorHo
     , m_services(services)
     , m_hooks(std::move(hooks))
     , m_store(services.exercise.onExercise<EntryStore>(services.ui, writerToday(m_hooks.today)))
-    , m_work(services.exercise.onScratch<WorkLines>())
+    , m_work(services.exercise.onScratch<WorkLines>(services.ui))
     , m_templates(services.exercise.onBoth<EntryTemplates>(services.ui))
-    , m_chart(services.exercise.onExercise<ChartLookup>())
-    , m_rule(services.ui)
+    , m_chart(services.exercise.onExercise<ChartLookup>(services.ui))
     , m_lastDate(services.lastDate ? services.lastDate : std::make_shared<LastEntryDate>()) {
     setObjectName(QStringLiteral("frmActuAsientos"));
     setWindowTitle(kCaption);
     buildLayout();
     connectFields();
     // Cancelled, the grid works without its table; saving reads the grid itself.
-    completed([this] { m_rule.run([this] { m_work.create(); }); });
+    completed([this] { m_work.create(); });
     qApp->installEventFilter(this);
     startNewEntry(true);
     m_number->lineEdit()->setFocus();
@@ -285,7 +284,7 @@ void EntryEditorWindow::leaveType() {
 // The type `code` read from the chart: its name and mark, and in a new entry its template's
 // lines; an unknown one is refused.
 void EntryEditorWindow::applyType(const QString& code, bool chosen) {
-    const auto type = m_rule.run([&] { return m_chart.entryType(code); });
+    const auto type = m_chart.entryType(code);
     if (!type) {
         m_services.ui.message(QStringLiteral("El Tipo de Asiento no existe"), Icon::Warning);
         m_type->setText({});
@@ -380,7 +379,7 @@ bool EntryEditorWindow::hasUnsavedLines() const {
 QString EntryEditorWindow::proposedDate() {
     const ExercisePeriod period = unlessCancelled(
         [this] {
-            return m_rule.run(
+            return m_store.retryRule().run(
                 [this] { return m_services.exercise.fromExercise(&ExercisePeriod::fromOptions); });
         },
         ExercisePeriod{});
@@ -407,27 +406,30 @@ void EntryEditorWindow::showHeader(const StoredEntry& entry) {
 
 void EntryEditorWindow::readWorkLines() {
     // Cancelled, the grid keeps what it showed.
-    completed([this] { m_model->setLines(m_rule.run([this] { return m_work.read(); })); });
+    completed([this] { m_model->setLines(m_work.read()); });
 }
 
 void EntryEditorWindow::writeWorkLines() {
     // Cancelled, the grid holds the lines; the save reads them from there.
-    completed([this] { m_rule.run([this] { m_work.replace(m_model->lines()); }); });
+    completed([this] { m_work.replace(m_model->lines()); });
 }
 
+// Totals past the currency range are not shown as numbers: they say so, and the save
+// refuses the entry.
 void EntryEditorWindow::recomputeTotals(bool thousands) {
     const WorkTotals totals = totalsOf(m_model->lines());
-    const jet::Currency debit = roundAmount(totals.debit), credit = roundAmount(totals.credit);
-    const auto text = [thousands](jet::Currency amount) {
+    const auto text = [&](jet::Currency amount) {
+        if (totals.overflow) return QStringLiteral("Desbordamiento");
+        amount = roundAmount(amount);
         return thousands ? formatAmount(amount)
                          : formatNumber(amount, 2, QStringLiteral(","), QString());
     };
-    m_debitTotal->setText(text(debit));
-    m_creditTotal->setText(text(credit));
-    m_difference = roundAmount(jet::Currency{totals.debit.units - totals.credit.units});
+    m_debitTotal->setText(text(totals.debit));
+    m_creditTotal->setText(text(totals.credit));
+    m_difference = totals.difference();
     for (QLabel* total : {m_debitTotal, m_creditTotal}) {
         QFont font = total->font();
-        font.setBold(debit == credit);
+        font.setBold(totals.balanced());
         total->setFont(font);
     }
 }

@@ -169,7 +169,6 @@ private:
     WorkLines m_work;
     EntryTemplates m_templates;
     ChartLookup m_chart;
-    RetryRule m_rule;
 
     CodeField* m_number = nullptr;
     DateField* m_date = nullptr;

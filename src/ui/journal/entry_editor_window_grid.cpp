@@ -104,8 +104,7 @@ std::optional<QString> EntryEditorWindow::checkAccountCell(int, const QString& t
     const QString code = text.trimmed();
     std::optional<Refusal> refusal;
     // Cancelled, refused: the account could not be read.
-    if (!completed([&] { refusal = m_rule.run([&] { return accountRefusal(m_chart, code); }); }))
-        return std::nullopt;
+    if (!completed([&] { refusal = accountRefusal(m_chart, code); })) return std::nullopt;
     if (!refusal) return code;
     m_services.ui.message(refusal->message, refusal->icon);
     return std::nullopt;
@@ -202,8 +201,7 @@ void EntryEditorWindow::enterAccount(int row) {
         return;
     }
     line.account = *code;
-    if (!completed([&] { line.name = m_rule.run([&] { return m_chart.accountName(*code); }); }))
-        return;
+    if (!completed([&] { line.name = m_chart.accountName(*code); })) return;
     m_model->setLine(row, line);
     goToCell(row, kDescriptionColumn);
 }
@@ -230,9 +228,7 @@ void EntryEditorWindow::enterCredit(int row) {
     m_model->setLine(row, line);
     recomputeTotals();
     bool known = false;
-    if (!completed(
-            [&] { known = m_rule.run([&] { return m_chart.account(line.account).has_value(); }); }))
-        return;
+    if (!completed([&] { known = m_chart.account(line.account).has_value(); })) return;
     if (!known) return goToCell(row, kCreditColumn);
     if (row == m_model->rowCount() - 1) m_model->appendBlankLine();
     goToCell(row + 1, kAccountColumn);

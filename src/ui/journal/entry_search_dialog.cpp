@@ -35,9 +35,8 @@ bool isEnter(int key) {
 EntrySearchDialog::EntrySearchDialog(const ExerciseServices& exercise, Interaction& ui,
                                      QWidget* parent)
     : QDialog(parent)
-    , m_search(exercise.onExercise<EntrySearch>())
+    , m_search(exercise.onExercise<EntrySearch>(ui))
     , m_ui(ui)
-    , m_rule(ui)
     , m_grid(new QTableWidget(this))
     , m_text(new QLineEdit(this))
     , m_byNumber(new QRadioButton(QStringLiteral("Nro. Asiento"), this))
@@ -116,8 +115,7 @@ QWidget* EntrySearchDialog::buildSearchBox() {
 void EntrySearchDialog::reload() {
     const EntryKind kind = m_grouping->isChecked() ? EntryKind::Grouping : EntryKind::Ordinary;
     // Cancelled at the retry question, the list is empty.
-    if (!completed([&] { m_rows = m_rule.run([&] { return m_search.entries(kind); }); }))
-        m_rows.rows.clear();
+    if (!completed([&] { m_rows = m_search.entries(kind); })) m_rows.rows.clear();
     m_grid->clearContents();
     m_grid->setRowCount(int(m_rows.rows.size()));
     for (int row = 0; row < int(m_rows.rows.size()); ++row) {

@@ -8,7 +8,6 @@
 
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
-#include "core/common/retry.h"
 #include "core/exercise/exercise_services.h"
 #include "core/journal/entry_search.h"
 
@@ -58,7 +57,6 @@ private:
 
     EntrySearch m_search;
     Interaction& m_ui;
-    RetryRule m_rule;
     LookupRows m_rows;
     QTableWidget* m_grid;
     QLineEdit* m_text;

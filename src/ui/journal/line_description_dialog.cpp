@@ -1,7 +1,6 @@
 // The line-description lookup: its list and keys.
 #include "ui/journal/line_description_dialog.h"
 
-#include "core/common/retry.h"
 #include "core/journal/line_descriptions.h"
 #include "ui/widgets/retry_outcome.h"
 
@@ -61,10 +60,9 @@ void LineDescriptionDialog::showEvent(QShowEvent* event) {
 QString runLineDescriptionLookup(const ExerciseServices& scratch, const QStringList& texts,
                                  Interaction& ui, QWidget* parent, PickerTexts* pickerTexts) {
     if (pickerTexts) pickerTexts->dialogResult.clear();
-    LineDescriptions descriptions = scratch.onScratch<LineDescriptions>();
+    LineDescriptions descriptions = scratch.onScratch<LineDescriptions>(ui);
     QStringList offered;
-    if (!completed([&] { offered = RetryRule(ui).run([&] { return descriptions.offer(texts); }); }))
-        return {};
+    if (!completed([&] { offered = descriptions.offer(texts); })) return {};
     LineDescriptionDialog dialog(offered, parent);
     dialog.exec();
     if (pickerTexts) pickerTexts->dialogResult = dialog.chosenText();

@@ -187,14 +187,23 @@ void ReportViewer::printReport() {
     renderPages();
     (m_paperOrientation == 1 ? m_portrait : m_landscape)->setChecked(true);
     m_ui.hideWait();
-    m_recordCount->setText(QStringLiteral("Total de Registros: ") +
-                           QString::number(m_report ? m_report->recordCount() : 0));
+    showRecordCount();
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
     m_report.reset();
     m_pages.clear();
     m_page = 0;
     init();
+}
+
+// A count that failed is said to be unknown, never shown as 0; the reason is the viewer's
+// last error unless an earlier one (opening, rendering) already explains it.
+void ReportViewer::showRecordCount() {
+    QString error;
+    const auto count = m_report ? m_report->recordCount(&error) : std::nullopt;
+    if (!count && m_report && m_lastErrorNumber == 0) fail(kRenderError, error);
+    m_recordCount->setText(QStringLiteral("Total de Registros: ") +
+                           (count ? QString::number(*count) : QStringLiteral("no disponible")));
 }
 
 void ReportViewer::openReport() {

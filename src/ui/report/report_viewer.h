@@ -151,6 +151,7 @@ private:
     QWidget* buildBottomRow();
     void buildMenus();
     void openReport();
+    void showRecordCount();
     void renderPages();
     void refreshPage();
     void fail(int number, const QString& text);

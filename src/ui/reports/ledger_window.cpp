@@ -9,6 +9,7 @@
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
+#include "ui/widgets/retry_outcome.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportView
     , m_context(context)
     , m_viewer(viewer)
     , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui))
-    , m_selection(ExerciseServices::openIn(context).onBoth<LedgerSelection>())
+    , m_selection(ExerciseServices::openIn(context).onBoth<LedgerSelection>(ui))
     , m_groupingMode(groupingMode) {
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -50,7 +51,7 @@ LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportView
     columns->addLayout(left);
     columns->addWidget(buildSelection(), 1);
     body()->addLayout(columns);
-    if (withRetry([this] { m_selection.recreate(); })) fillGrid();
+    if (completed([this] { m_selection.recreate(); })) fillGrid();
     showCount(0);
     if (!m_rows.empty()) {
         m_fromAccount->setText(m_rows.front().numero);
@@ -157,7 +158,7 @@ void LedgerWindow::fillGrid() {
     const int current = std::max(0, m_grid->currentRow());
     // A failure reaches the user through the retry question; after Cancel the grid
     // keeps what it showed.
-    withRetry([this] { m_rows = m_selection.rows(); });
+    completed([this] { m_rows = m_selection.rows(); });
     m_grid->setRowCount(int(m_rows.size()));
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const LedgerSelectionRow& row = m_rows[std::size_t(i)];
@@ -177,14 +178,14 @@ void LedgerWindow::toggleCurrent() {
     if (row < 0 || row >= int(m_rows.size())) return;
     LedgerSelectionRow& r = m_rows[std::size_t(row)];
     int count = m_selection.count();
-    if (!withRetry([&] { count = m_selection.toggle(r.numero); })) return;
+    if (!completed([&] { count = m_selection.toggle(r.numero); })) return;
     r.marked = !r.marked;
     m_grid->item(row, 0)->setText(r.marked ? QStringLiteral("*") : QString());
     showCount(count);
 }
 
 void LedgerWindow::resetSelection() {
-    if (!withRetry([this] { m_selection.reset(); })) return;
+    if (!completed([this] { m_selection.reset(); })) return;
     fillGrid();
     showCount(0);
 }

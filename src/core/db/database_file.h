@@ -1,0 +1,23 @@
+// Opening the database file a front end names (zorv-cli's --db, or the file of --exercise),
+// so that the command line reaches a database through core like everything else; the
+// handle it gets back is what the services take.
+#pragma once
+
+#include "core/common/values.h"
+#include "jet/database.h"
+
+#include <memory>
+#include <string>
+
+namespace zorv {
+
+// Opens `path` with `password`; with `create`, creates it empty (it must not exist).
+// Throws jet::Error: 3024 missing file, 3031 wrong password, 3343 not a database, 3204
+// exists (create).
+std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
+                                                const std::string& password, bool create = false);
+
+// The password every exercise database is written with unless the settings name another.
+std::string builtInDatabasePassword();
+
+} // namespace zorv
