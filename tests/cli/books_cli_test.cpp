@@ -74,6 +74,35 @@ TEST_F(BooksCli, BalancePdfIndentedWithItsTotals) {
                                        "Caja y Bancos", "1101", "110,50", "-140,00", "-260,62"});
 }
 
+TEST_F(BooksCli, BalancingControlEveryEntryOrOnlyTheFaulty) {
+    {
+        // As an old file may hold it: the entry store refuses to write this.
+        auto db = jet::Database::open(dir.file("Archivos/Libros.mdb"),
+                                      {.password = jet::kDefaultDatabasePassword});
+        db->execute("INSERT INTO Asientos (Asiento, Fecha, TComp, Detalle) "
+                    "VALUES (20, #06/01/2024#, 'FV', 'Un centavo de menos')");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Cuenta, Debe, Haber) "
+                    "VALUES (20, '1101', 100, 0)");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Cuenta, Debe, Haber) "
+                    "VALUES (20, '4101', 0, 99.99)");
+    }
+    CliRun run = report("control", "pdf", "control.pdf", "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectAll(pdfText("control.pdf"),
+              {"CONTROL DE BALANCEO DE ASIENTOS", "Un centavo de menos",
+               "Error: el asiento NO BALANCEA", "Error: no se encontró el cuerpo del asiento",
+               "Apertura", "OK", "Asientos listados:"});
+    run = report("control", "txt", "control.txt",
+                 "--con-inconvenientes --ordenar fecha --asiento-desde 2 --asiento-hasta 20");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = zorv::test::readFile(dir.file("control.txt"));
+    // Entry 11 (06/05, without lines) before entry 20 (01/06); the balanced ones left out.
+    const auto noLines = text.find("\t11\t");
+    ASSERT_NE(noLines, std::string::npos) << text;
+    EXPECT_LT(noLines, text.find("\t20\t")) << text;
+    EXPECT_EQ(text.find("\tOK"), std::string::npos) << text;
+}
+
 struct BookFormatCase {
     const char* name;
     const char* verb;
@@ -149,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"balance_bad_date", "balance",
                     "--cuenta-desde 1 --cuenta-hasta 2 --desde 32/01/2024",
                     "La fecha ingresada es incorrecta"},
+        RefusalCase{"control_unknown_entry", "control", "--asiento-desde 77",
+                    "Número de Asiento Inexistente: 77"},
+        RefusalCase{"control_bad_number", "control", "--asiento-hasta 1x",
+                    "El número de asiento es incorrecto"},
+        RefusalCase{"control_unknown_order", "control", "--ordenar importe",
+                    "El orden debe ser fecha, comprobante o asiento"},
         RefusalCase{"balance_no_movements", "balance",
                     "--cuenta-desde 1 --cuenta-hasta 2 --desde 01/06/2024 --hasta 30/06/2024",
                     "No hay movimientos"}),
