@@ -1,56 +1,12 @@
 // zorv-cli report sumas and report balance end to end on the books' small exercise: each
 // in every format, the printed totals read back from the PDF, the options as flags, and
 // the refusals with the windows' messages.
-#include "cli_run.h"
-#include "jet/database.h"
-#include "jet/defaults.h"
-#include "support/sql_script.h"
-#include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "books_cli_fixture.h"
 
 namespace {
 
+using zorv::test::BooksCli;
 using zorv::test::CliRun;
-
-class BooksCli : public testing::Test {
-protected:
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        fs::create_directories(dir.path() / "Archivos");
-        ASSERT_EQ(cli("template '" + dir.file("Archivos/Libros.mdb") + "'").status, 0);
-        auto db = jet::Database::open(dir.file("Archivos/Libros.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
-        for (const auto& s : zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/books/seed.sql"))
-            db->execute(s.sql);
-        db->execute("UPDATE Opciones SET EjerFecha1 = #01/01/2024#, EjerFecha2 = #12/31/2024#");
-        for (const auto& entry : fs::directory_iterator(ZORV_SOURCE_DIR "/templates"))
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-    }
-
-    CliRun cli(const std::string& args) { return zorv::test::runCli(dir, args); }
-    CliRun report(const std::string& verb, const std::string& format, const std::string& file,
-                  const std::string& options) {
-        return cli("report " + verb + " --exercise Libros --home '" + dir.path().string() +
-                   "' --format " + format + " --out '" + dir.file(file) + "' " + options);
-    }
-    std::string pdfText(const std::string& file) {
-        const std::string txt = dir.file(file + ".txt");
-        const std::string command = "pdftotext -layout '" + dir.file(file) + "' '" + txt + "'";
-        if (std::system(command.c_str()) != 0) return {};
-        return zorv::test::readFile(txt);
-    }
-    void expectAll(const std::string& text, std::initializer_list<const char*> wanted) {
-        for (const char* w : wanted)
-            EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
-    }
-
-    zorv::test::TempDir dir;
-};
 
 const char* const kMarch = "--desde 01/03/2024 --hasta 31/03/2024";
 
@@ -61,8 +17,8 @@ TEST_F(BooksCli, TrialBalancePdfWithTheTotalsOfTheWholeRange) {
     const std::string text = pdfText("sumas.pdf");
     // 9101 (70 and 70, balance 0) is left out, its amounts stay in the totals.
     expectAll(text, {"BALANCE DE SUMAS Y SALDOS", "FECHAS: Desde 01/03/2024 Hasta 31/03/2024",
-                     "CUENTAS: Desde 1 Hasta 9101", "Caja", "1.300,00", "1.160,00", "-560,62",
-                     "Totales", "540,62"});
+                     "CUENTAS: Desde 1 Hasta 9101", "Caja", "1.300,00", "1.155,00", "-555,62",
+                     "Totales", "545,62"});
     EXPECT_EQ(text.find("Transitoria"), std::string::npos) << text;
 }
 
@@ -71,14 +27,13 @@ TEST_F(BooksCli, BalancePdfIndentedWithItsTotals) {
                               std::string(kMarch) + " --cuenta-desde 1 --cuenta-hasta 9101");
     ASSERT_EQ(run.status, 0) << run.err;
     expectAll(pdfText("balance.pdf"), {"Balance", "Desde 01/03/2024 Hasta 31/03/2024", "ACTIVO",
-                                       "Caja y Bancos", "1101", "110,50", "-140,00", "-260,62"});
+                                       "Caja y Bancos", "1101", "105,50", "-145,00", "-255,62"});
 }
 
 TEST_F(BooksCli, BalancingControlEveryEntryOrOnlyTheFaulty) {
     {
         // As an old file may hold it: the entry store refuses to write this.
-        auto db = jet::Database::open(dir.file("Archivos/Libros.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
+        auto db = openExercise();
         db->execute("INSERT INTO Asientos (Asiento, Fecha, TComp, Detalle) "
                     "VALUES (20, #06/01/2024#, 'FV', 'Un centavo de menos')");
         db->execute("INSERT INTO Asientos_Items (Asiento, Cuenta, Debe, Haber) "

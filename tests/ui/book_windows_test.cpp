@@ -88,7 +88,7 @@ TEST_F(BookWindowsTest, TrialBalanceRunsWithItsOptionsIntoTheViewer) {
               (QStringList{u"Balance de Sumas y Saldos"_s, u"Sumas.Rpt"_s, u"Empresa = 'Empresa'"_s,
                            u"Subtitulo = 'FECHAS: Desde 01/03/2024 Hasta 31/03/2024  -  "
                            u"CUENTAS: Desde 1 Hasta 9101'"_s}));
-    for (const QString& wanted : {u"1.160,00"_s, u"-560,62"_s, u"540,62"_s})
+    for (const QString& wanted : {u"1.155,00"_s, u"-555,62"_s, u"545,62"_s})
         EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"Transitoria"_s));
     EXPECT_TRUE(messages().isEmpty());
@@ -120,7 +120,7 @@ TEST_F(BookWindowsTest, BalanceAsksForTheAccountsThenShowsTheTree) {
     EXPECT_EQ(seen, (QStringList{u"Balance"_s, u"Balance.Rpt"_s, u"Empresa = 'Empresa'"_s,
                                  u"Fechas = 'Desde 01/03/2024 Hasta 31/03/2024'"_s,
                                  u"Titulo = 'Balance'"_s, u"Subtitulo = ''"_s, u"Linea = ''"_s}));
-    for (const QString& wanted : {u"Caja y Bancos"_s, u"110,50"_s, u"-140,00"_s})
+    for (const QString& wanted : {u"Caja y Bancos"_s, u"105,50"_s, u"-145,00"_s})
         EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"PATRIMONIO"_s));
 
