@@ -3,8 +3,8 @@
 #include "cli/command.h"
 #include "cli/open_database.h"
 #include "core/manager/exercise_repair.h"
-#include "jet/error.h"
 
+#include <exception>
 #include <optional>
 #include <ostream>
 
@@ -24,7 +24,9 @@ const char* const kUsage =
     "Reparaciones, junto al archivo, con la fecha en el nombre. Muestra lo encontrado, los\n"
     "asientos quitados y lo que la revisión del libro aún encuentra.\n"
     "La definición de una tabla dañada se toma de la estructura actual del ejercicio.\n"
-    "Un error se informa en la salida de errores, con estado de salida 2.\n";
+    "Estado de salida 0 sólo si el libro reparado no tiene problemas; 2 si la revisión\n"
+    "del libro aún encuentra alguno (dicho también en la salida de errores) o si no se pudo\n"
+    "reparar (el error en la salida de errores).\n";
 
 const CommandSyntax kSyntax{CommandTarget::Exercise, true, {}, {}, kUsage};
 
@@ -32,11 +34,15 @@ int repair(const CommandArgs& a, std::ostream& out, std::ostream& err) {
     const auto password = resolvePassword(a, err);
     if (!password) return kExitFailure;
     try {
-        const jet::RepairReport report = repairExercise(
-            QString::fromStdString(databaseFile(a)), QString::fromStdString(*password));
+        const jet::RepairReport report = repairExercise(QString::fromStdString(databaseFile(a)),
+                                                        QString::fromStdString(*password));
         out << report.summary << "\n";
-        return kExitOk;
-    } catch (const jet::Error& e) {
+        const std::size_t remaining = remainingProblems(report).size();
+        if (remaining == 0) return kExitOk;
+        err << "La revisión del libro encontró " << remaining
+            << " problema(s) que la reparación no pudo resolver.\n";
+        return kExitFailure;
+    } catch (const std::exception& e) { // jet::Error, or a failure of the file system
         reportError(e, err);
         return kExitFailure;
     }

@@ -172,9 +172,10 @@ void checkValuesAndEntries(const std::string& path, bool damaged, RepairReport& 
 }
 
 std::vector<BookFinding> runBookCheck(const std::string& path, const std::string& password,
-                                      const BookCheck& check) {
+                                      const RepairOptions& options) {
     auto exercise = Database::open(path, {.password = password});
-    return check(*exercise);
+    if (options.mendBook) options.mendBook(*exercise);
+    return options.bookCheck(*exercise);
 }
 
 // The book check on the result: entries it names leave the journal too, then it runs again
@@ -183,7 +184,7 @@ void checkBook(const std::string& path, const std::string& password, const Repai
                RepairReport& report) {
     if (!options.bookCheck) return;
     std::set<std::int64_t> named;
-    for (const BookFinding& finding : runBookCheck(path, password, options.bookCheck))
+    for (const BookFinding& finding : runBookCheck(path, password, options))
         if (finding.entry > 0) named.insert(finding.entry);
     if (!named.empty()) {
         RawConnection db = openRawDatabase(path, false);
@@ -191,7 +192,7 @@ void checkBook(const std::string& path, const std::string& password, const Repai
         addAll(report.entriesIncomplete, named);
         std::sort(report.entriesIncomplete.begin(), report.entriesIncomplete.end());
     }
-    report.bookFindings = runBookCheck(path, password, options.bookCheck);
+    report.bookFindings = runBookCheck(path, password, options);
     report.bookChecked = true;
     // The check's connection put the file in its own journal mode; the result stays whole.
     RawConnection db = openRawDatabase(path, false);

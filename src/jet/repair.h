@@ -14,12 +14,15 @@ namespace jet {
 
 class Database;
 
-// One thing the book check found: the entry it concerns (0 for none) and what, in Spanish.
+// One thing the book check found: the entry and the line in it (counted from 1) it
+// concerns, each 0 for none, and what, in Spanish.
 struct BookFinding {
     std::int64_t entry = 0;
+    std::int64_t line = 0;
     std::string what;
 };
 using BookCheck = std::function<std::vector<BookFinding>(Database& exercise)>;
+using BookMending = std::function<void(Database& exercise)>;
 
 struct RepairReport {
     bool damaged = false;         // integrity_check failed, a value or an entry was not whole
@@ -48,6 +51,9 @@ struct RepairOptions {
     // result before it takes the original's place: entries it names are moved out of the
     // journal like the broken ones, and what it still finds goes into the report.
     BookCheck bookCheck;
+    // The exercise's own mending of what its rules set right without losing an entry (a link
+    // to a grouping entry that no longer exists), run before the book check.
+    BookMending mendBook;
     // For tests: called after each step ("copiada", "escrita", "conservada", "reemplazada").
     std::function<void(std::string_view step)> afterStep;
 };
@@ -65,7 +71,8 @@ struct RepairOptions {
 //     read) and a fresh password verifier;
 //  5. checks every value against its column (repair_values.h), then every entry: lost,
 //     unbalanced and spoiled entries are moved out of the journal (repair_entries.h), the
-//     entry counter kept ahead of every number, and `options.bookCheck` run;
+//     entry counter kept ahead of every number, `options.mendBook` and then
+//     `options.bookCheck` run;
 //  6. gives the result the original's mode and owner, keeps the original (repair_files.h)
 //     and renames the result over it: at every instant the original's name holds the
 //     original or the repaired file, whole.

@@ -67,16 +67,21 @@ std::string describeEntries(const RepairReport& report) {
     return text;
 }
 
+// "Asiento 5, renglón 2: ", "Asiento 5: " or nothing.
+std::string findingPlace(const BookFinding& finding) {
+    if (finding.entry == 0) return {};
+    std::string place = "Asiento " + std::to_string(finding.entry);
+    if (finding.line > 0) place += ", renglón " + std::to_string(finding.line);
+    return place + ": ";
+}
+
 std::string describeBookCheck(const RepairReport& report) {
     if (!report.bookChecked) return {};
     if (report.bookFindings.empty()) return "Revisión del libro: sin problemas.\n";
     std::string text = "Revisión del libro: " + std::to_string(report.bookFindings.size()) +
                        " problema(s) que la reparación no pudo resolver:\n";
     for (const BookFinding& finding : report.bookFindings)
-        text += "  " +
-                (finding.entry > 0 ? "Asiento " + std::to_string(finding.entry) + ": "
-                                   : std::string()) +
-                finding.what + "\n";
+        text += "  " + findingPlace(finding) + finding.what + "\n";
     return text;
 }
 

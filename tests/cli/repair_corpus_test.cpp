@@ -235,7 +235,8 @@ TEST_F(RepairCorpus, EveryDamagedBookComesBackUsableWithEveryLostEntryNamed) {
             std::ofstream(file, std::ios::binary) << bytes;
 
             const CliRun repaired = zorv::test::runCli(home, "repair --db '" + file + "'");
-            ASSERT_EQ(repaired.status, 0) << label << "\n" << repaired.err;
+            // Exit status 0: the book check of the repaired book found nothing.
+            ASSERT_EQ(repaired.status, 0) << label << "\n" << repaired.out << repaired.err;
             std::set<std::int64_t> whole;
             {
                 auto db = jet::Database::open(file, {.password = jet::kDefaultDatabasePassword});

@@ -29,7 +29,7 @@ std::unique_ptr<jet::Database> openExercise(const QString& path) {
 
 ExerciseSeed& ExerciseSeed::account(std::string number, std::string name) {
     m_statements.push_back("INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('" +
-                           number + "', '" + name + "', 1)");
+                           number + "', '" + name + "', 0)");
     return *this;
 }
 

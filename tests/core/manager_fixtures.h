@@ -28,7 +28,7 @@ std::unique_ptr<jet::Database> openExercise(const QString& path);
 //   ExerciseSeed{}.account("1101", "Caja").entry(1, "1101", "4101", 100).lastEntry(1)
 class ExerciseSeed {
 public:
-    ExerciseSeed& account(std::string number, std::string name);
+    ExerciseSeed& account(std::string number, std::string name); // a postable account
     ExerciseSeed& entry(int number, std::string debitAccount, std::string creditAccount,
                         std::int64_t amount);
     ExerciseSeed& lastEntry(int number);

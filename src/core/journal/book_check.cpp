@@ -128,7 +128,9 @@ private:
                     entryText(numberOf(dangling.value(1))) + QStringLiteral(", que no existe"));
     }
 
-    // Numeros.Asiento holds the highest number once anything was saved.
+    // Numeros.Asiento holds at least the highest number once anything was saved: a counter
+    // behind it proposes a number that is taken. One ahead of it is sound (a deletion of
+    // the last entry leaves it so, and a repair keeps it past the entries it set aside).
     void checkCounter() {
         jet::Cursor highest = m_db.query("SELECT Max(Asiento) FROM Asientos");
         if (!highest.next() || highest.value(0).isNull()) return;
@@ -136,7 +138,7 @@ private:
         jet::Cursor counter = m_db.query("SELECT Asiento FROM Numeros");
         const std::optional<qint64> value =
             counter.next() ? std::optional<qint64>(numberOf(counter.value(0))) : std::nullopt;
-        if (value == last) return;
+        if (value && *value >= last) return;
         add(0, 0,
             QStringLiteral("el contador de asientos (Numeros) ") +
                 (value ? QStringLiteral("dice ") + QString::number(*value)

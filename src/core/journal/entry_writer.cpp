@@ -2,8 +2,8 @@
 #include "core/journal/entry_writer.h"
 
 #include "core/common/formats.h"
-#include "core/journal/stored_entry.h"
 #include "core/journal/entry_text_sizes.h"
+#include "core/journal/stored_entry.h"
 #include "jet/error.h"
 
 #include <QDate>
@@ -203,10 +203,15 @@ void EntryWriter::refreshCounter() {
 void EntryWriter::remove(qint64 entry) {
     m_db.execute("DELETE FROM Asientos WHERE Asiento = ?", {number(entry)});
     m_db.execute("UPDATE Asientos SET IdAgrupado = 0 WHERE IdAgrupado = ?", {number(entry)});
+    releaseDanglingGroupings(m_db);
+}
+
+// Asked first, so that a book without such links is not written to.
+void releaseDanglingGroupings(jet::Database& exercise) {
     const char* const kDangling =
         "IdAgrupado > 0 AND IdAgrupado NOT IN (SELECT Asiento FROM Asientos)";
-    if (!scalar(m_db, std::string("SELECT Asiento FROM Asientos WHERE ") + kDangling).isNull())
-        m_db.execute(std::string("UPDATE Asientos SET IdAgrupado = 0 WHERE ") + kDangling);
+    if (!scalar(exercise, std::string("SELECT Asiento FROM Asientos WHERE ") + kDangling).isNull())
+        exercise.execute(std::string("UPDATE Asientos SET IdAgrupado = 0 WHERE ") + kDangling);
 }
 
 } // namespace zorv

@@ -60,6 +60,10 @@ QString duplicateNumberMessage(qint64 number, qint64 proposed);
 // The number field's text: seven digits, or "99999999" when the number needs more.
 QString proposedNumberText(qint64 number);
 
+// Clears every link (IdAgrupado) to a grouping entry that no longer exists: the entries it
+// grouped are free again. Run by a deletion and by the repair. Throws jet::Error.
+void releaseDanglingGroupings(jet::Database& exercise);
+
 class EntryWriter {
 public:
     using Today = std::function<jet::DateTime()>;

@@ -2,6 +2,8 @@
 #include "core/manager/exercise_repair.h"
 
 #include "core/db/exercise_schema.h"
+#include "core/journal/book_check.h"
+#include "core/journal/entry_writer.h"
 
 #include "jet/database.h"
 
@@ -13,18 +15,10 @@ namespace zorv {
 
 namespace {
 
-// The rule of the book a salvage breaks most: a line on an account the damage took out of
-// the chart. The full book check (checkBook, with the store's invariants) takes this place
-// once it is in the tree.
-std::vector<jet::BookFinding> linesOnMissingAccounts(jet::Database& exercise) {
+std::vector<jet::BookFinding> bookFindings(jet::Database& exercise) {
     std::vector<jet::BookFinding> findings;
-    if (!exercise.catalog().table("PlanCuentas")) return findings; // a bare journal
-    jet::Cursor c = exercise.query(
-        "SELECT DISTINCT i.Asiento FROM Asientos_Items AS i WHERE i.Cuenta Is Null OR NOT "
-        "EXISTS (SELECT 1 FROM PlanCuentas AS p WHERE p.Numero = i.Cuenta)");
-    while (c.next())
-        findings.push_back({c.value(0).isNull() ? 0 : c.value(0).toInt(),
-                            "tiene renglones en una cuenta que no está en el plan de cuentas"});
+    for (const BookProblem& problem : checkBook(exercise))
+        findings.push_back({problem.entry, problem.line, problem.what.toStdString()});
     return findings;
 }
 
@@ -34,13 +28,23 @@ jet::RepairOptions exerciseRepairOptions() {
     jet::RepairOptions options;
     for (std::string_view sql : exerciseSchemaStatements())
         options.schema.emplace_back(sql);
-    options.bookCheck = linesOnMissingAccounts;
+    options.bookCheck = bookFindings;
+    // A stale grouping link is set right as a deletion sets it right; it is no reason to
+    // take a balanced entry out of the journal.
+    options.mendBook = releaseDanglingGroupings;
     return options;
 }
 
 jet::RepairReport repairExercise(const QString& path, const QString& password) {
     return jet::repairDatabase(QFile::encodeName(path).toStdString(), password.toStdString(),
                                exerciseRepairOptions());
+}
+
+std::vector<BookProblem> remainingProblems(const jet::RepairReport& report) {
+    std::vector<BookProblem> problems;
+    for (const jet::BookFinding& finding : report.bookFindings)
+        problems.push_back({finding.entry, finding.line, QString::fromStdString(finding.what)});
+    return problems;
 }
 
 } // namespace zorv
