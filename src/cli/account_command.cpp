@@ -3,6 +3,7 @@
 // accounts, and load a chart listed from another exercise.
 #include "cli/input_text.h"
 #include "cli/master_data_cli.h"
+#include "core/accounts/account_lines.h"
 #include "core/accounts/account_tree.h"
 #include "core/accounts/chart_of_accounts.h"
 #include "jet/error.h"
@@ -49,67 +50,27 @@ const MasterDataSyntax kSyntax{
      {"--yes"},
      kUsage}};
 
-QString kindName(AccountKind kind) {
-    return accountKindNames().value(int(kind));
-}
-
-std::optional<AccountKind> parseKind(const QString& text) {
-    const QString t = text.trimmed();
-    const QStringList names = accountKindNames();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names[i].compare(t, Qt::CaseInsensitive) == 0) return AccountKind(i);
-    if (t == QStringLiteral("0") || t == QStringLiteral("1") || t == QStringLiteral("2"))
-        return AccountKind(t.toInt());
-    return std::nullopt;
-}
-
-std::optional<AdjustmentClass> parseAdjustment(const QString& text) {
-    const QString t = text.trimmed();
-    if (t == QStringLiteral("0")) return AdjustmentClass::None;
-    if (t == QStringLiteral("1")) return AdjustmentClass::ByIndices;
-    return std::nullopt;
-}
-
 // The fields given on the command line laid over `account`; the first unreadable one's
 // option, or nothing.
 std::optional<std::string> applyFields(const MasterDataArgs& a, Account& account) {
     if (auto name = a.value("--name")) account.name = *name;
     if (auto parent = a.value("--parent")) account.parent = *parent;
     if (auto text = a.value("--kind")) {
-        const auto kind = parseKind(*text);
+        const auto kind = accountKindNamed(*text);
         if (!kind) return "--kind";
         account.kind = *kind;
     }
     if (auto text = a.value("--grouping")) {
-        const auto grouping = parseYesNo(*text);
+        const auto grouping = yesNoNamed(*text);
         if (!grouping) return "--grouping";
         account.grouping = *grouping;
     }
     if (auto text = a.value("--adjust")) {
-        const auto adjustment = parseAdjustment(*text);
+        const auto adjustment = adjustmentClassNamed(*text);
         if (!adjustment) return "--adjust";
         account.adjustment = *adjustment;
     }
     return std::nullopt;
-}
-
-QString lineOf(const Account& a) {
-    return QStringList{
-        a.code,   a.name,           a.grouping ? QStringLiteral("S") : QStringLiteral("N"),
-        a.parent, kindName(a.kind), QString::number(int(a.adjustment))}
-        .join(u'\t');
-}
-
-// A line of the 'list' format read back; nothing when it has not six fields or a field
-// does not read.
-std::optional<Account> accountOfLine(const QString& line) {
-    const QStringList f = line.split(u'\t');
-    if (f.size() != 6) return std::nullopt;
-    const auto kind = parseKind(f[4]);
-    const auto adjustment = parseAdjustment(f[5]);
-    const auto grouping = parseYesNo(f[2]);
-    if (!kind || !adjustment || !grouping) return std::nullopt;
-    return Account{f[0], f[1], *grouping, *kind, f[3], *adjustment};
 }
 
 void printTree(const std::vector<AccountNode>& nodes, std::ostream& out, int depth = 0) {
@@ -194,7 +155,7 @@ int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui
     ChartOfAccounts chart(db, ui);
     if (a.action == "list") {
         for (const Account& account : chart.list())
-            out << lineOf(account).toStdString() << "\n";
+            out << accountLine(account).toStdString() << "\n";
         return kExitOk;
     }
     if (a.action == "tree") {

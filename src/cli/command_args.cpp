@@ -2,8 +2,8 @@
 #include "cli/command_args.h"
 
 #include "cli/command.h"
-#include "core/exercise/bases_ini.h"
 #include "core/exercise/exercise_context.h"
+#include "core/exercise/installed_files.h"
 
 #include <fstream>
 #include <iostream>
@@ -194,7 +194,7 @@ AppPaths programPaths(const CommandArgs& args) {
 
 QString dataDirectory(const CommandArgs& args) {
     const AppPaths paths = programPaths(args);
-    return readDataDirectory(paths.basesIni(), paths.programDirectory());
+    return prepareDataDirectory(paths.basesIni(), paths.programDirectory());
 }
 
 std::string databaseFile(const CommandArgs& args) {

@@ -80,7 +80,8 @@ std::optional<std::string> resolvePassword(const CommandArgs& args, std::ostream
 // The program folder the arguments name: --home, else ZORV_HOME or the program's folder.
 AppPaths programPaths(const CommandArgs& args);
 
-// The data directory of that folder's Bases.ini.
+// The data directory of that folder's Bases.ini, with the shipped templates provided
+// (prepareDataDirectory).
 QString dataDirectory(const CommandArgs& args);
 
 // The database file the arguments name: --db as given, or the file of exercise --exercise

@@ -2,6 +2,7 @@
 // "Tipos de Asiento" window: list, add, modify and delete types, and generate the template
 // of one grouping type or of all of them.
 #include "cli/master_data_cli.h"
+#include "core/accounts/account_lines.h"
 #include "core/accounts/entry_types.h"
 
 #include <QStringList>
@@ -51,7 +52,7 @@ std::optional<std::string> applyFields(const MasterDataArgs& a, EntryType& type)
     if (auto name = a.value("--name")) type.name = *name;
     if (auto source = a.value("--source")) type.sourceCode = *source;
     if (auto text = a.value("--grouping")) {
-        const auto grouping = parseYesNo(*text);
+        const auto grouping = yesNoNamed(*text);
         if (!grouping) return "--grouping";
         type.grouping = *grouping;
     }

@@ -1,10 +1,12 @@
 // `zorv-cli exercise`: the exercise files of the data directory, as the exercise-database
-// window handles them: list, add (empty or inheriting), rename, delete and repair.
+// window handles them: list, add (empty, inheriting, or on the model chart), rename, delete
+// and repair.
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "core/common/scripted_interaction.h"
 #include "core/manager/exercise_manager.h"
+#include "core/model_chart/model_chart.h"
 
 #include <QString>
 
@@ -20,7 +22,10 @@ const char* const kUsage =
     "\n"
     "Acciones:\n"
     "  list                       lista los ejercicios, uno por línea\n"
-    "  add NOMBRE [--inherit DE]  agrega un ejercicio vacío, o copia de DE sin sus asientos\n"
+    "  add NOMBRE [--inherit DE | --model]\n"
+    "                             agrega un ejercicio vacío, copia de DE sin sus asientos,\n"
+    "                             o con el Plan de cuentas modelo (S.R.L. / S.A.) y sus\n"
+    "                             cuentas especiales en las opciones\n"
     "  rename VIEJO NUEVO         cambia el nombre de un ejercicio\n"
     "  delete NOMBRE              elimina un ejercicio (pide --yes)\n"
     "  repair NOMBRE              repara la base de datos de un ejercicio (pide --yes)\n"
@@ -31,7 +36,7 @@ const char* const kUsage =
     "computadora no se elimina, no se renombra ni se reemplaza. Estado de salida 0 si la\n"
     "operación se hizo, 2 si no.\n";
 
-const CommandSyntax kSyntax{CommandTarget::Home, true, {"--inherit"}, {"--yes"}, kUsage};
+const CommandSyntax kSyntax{CommandTarget::Home, true, {"--inherit"}, {"--yes", "--model"}, kUsage};
 
 // The arguments, with the action and the exercise names in their words.
 struct ExerciseArgs {
@@ -40,6 +45,7 @@ struct ExerciseArgs {
     std::optional<QString> inheritFrom;
     CommandArgs shared;
     bool yes = false;
+    bool model = false;
 };
 
 std::size_t namesNeeded(const std::string& action) {
@@ -62,9 +68,10 @@ std::optional<ExerciseArgs> parse(const std::vector<std::string>& args, std::ost
         a.names.push_back(QString::fromStdString(parsed->words[i]));
     if (const auto from = parsed->value("--inherit")) a.inheritFrom = QString::fromStdString(*from);
     a.yes = parsed->has("--yes");
+    a.model = parsed->has("--model");
     a.shared = std::move(*parsed);
     if (!isAction(a.action) || a.names.size() != namesNeeded(a.action) ||
-        (a.inheritFrom && a.action != "add")) {
+        ((a.inheritFrom || a.model) && a.action != "add") || (a.inheritFrom && a.model)) {
         usageError(kSyntax, "Acción o argumentos no válidos.", err);
         return std::nullopt;
     }
@@ -75,10 +82,25 @@ int statusOf(ManagerOutcome outcome) {
     return outcome == ManagerOutcome::Done ? kExitOk : kExitFailure;
 }
 
-int addExercise(ExerciseManager& manager, const ExerciseArgs& a) {
+// The model chart goes into the exercise just added; when it cannot, the exercise stays
+// with an empty chart (the load is all or nothing) and the reason is said.
+int addModelChart(ExerciseManager& manager, const QString& name, const QString& password,
+                  Interaction& ui) {
+    const auto problem = loadModelChartInto(manager.databasePath(name), password, ui);
+    if (!problem) return kExitOk;
+    ui.message(QStringLiteral("El ejercicio %1 quedó con el plan de cuentas vacío: %2")
+                   .arg(name.trimmed(), *problem),
+               Icon::Warning);
+    return kExitFailure;
+}
+
+int addExercise(ExerciseManager& manager, const ExerciseArgs& a, const QString& password,
+                Interaction& ui) {
     const QString& name = a.names[0];
     const ManagerOutcome added = manager.add(name);
-    if (added != ManagerOutcome::Done || !a.inheritFrom) return statusOf(added);
+    if (added != ManagerOutcome::Done) return statusOf(added);
+    if (a.model) return addModelChart(manager, name, password, ui);
+    if (!a.inheritFrom) return kExitOk;
     return statusOf(manager.inherit(*a.inheritFrom, name));
 }
 
@@ -92,7 +114,7 @@ int runAction(const ExerciseArgs& a, std::ostream& out, std::ostream& err) {
             out << name.toStdString() << "\n";
         return kExitOk;
     }
-    if (a.action == "add") return addExercise(manager, a);
+    if (a.action == "add") return addExercise(manager, a, QString::fromStdString(*password), ui);
     if (a.action == "rename") return statusOf(manager.rename(a.names[0], a.names[1]));
     if (a.action == "delete") return statusOf(manager.remove(a.names[0]));
     return statusOf(manager.repair(a.names[0]));

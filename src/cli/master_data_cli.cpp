@@ -66,12 +66,4 @@ int runMasterDataCommand(const std::vector<std::string>& args, const MasterDataS
     return withExercise(*a, out, err, work);
 }
 
-std::optional<bool> parseYesNo(const QString& text) {
-    const QString t = text.trimmed().toLower();
-    if (t == QStringLiteral("si") || t == QStringLiteral("sí") || t == QStringLiteral("s"))
-        return true;
-    if (t == QStringLiteral("no") || t == QStringLiteral("n")) return false;
-    return std::nullopt;
-}
-
 } // namespace zorv::cli

@@ -67,7 +67,4 @@ int report(const MaintenanceResult<Field>& result, ConsoleInteraction& ui) {
     return result.ok() ? kExitOk : kExitFailure;
 }
 
-// "si"/"sí"/"s" or "no"/"n", in any case; nothing for anything else.
-std::optional<bool> parseYesNo(const QString& text);
-
 } // namespace zorv::cli

@@ -1,8 +1,10 @@
 // zorv-cli exercise end to end: the built program lists, adds (empty and inheriting),
 // renames and deletes exercises of a program directory given with --home, and refuses to
-// delete without --yes.
+// delete without --yes. A fresh program directory takes the shipped Template.mdb; the other
+// cases run as a program that ships none, so that the folder holds only what they made.
 #include "cli/cli_run.h"
 #include "core/db/exercise_schema.h"
+#include "core/model_chart/model_chart.h"
 #include "manager_fixtures.h"
 #include "support/sql_script.h"
 
@@ -32,7 +34,9 @@ protected:
     CliRun cli(const std::string& args) {
         const test::CliLinesRun r =
             test::runCliLines(m_dir, "exercise " + args + " --home '" + m_dir.path().string() + "'",
-                              {{{"ZORV_DB_PASSWORD", test::kPassword}}, {}});
+                              {{{"ZORV_DB_PASSWORD", test::kPassword},
+                                {"ZORV_SHARE_DIR", m_dir.file("sin-archivos")}},
+                               {}});
         CliRun run{r.status, r.out, r.err};
         std::sort(run.out.begin(), run.out.end());
         return run;
@@ -82,6 +86,30 @@ TEST_F(ExerciseCli, ListAddRenameDelete) {
     ASSERT_EQ(deleted.status, 0) << deleted.err;
     EXPECT_NE(deleted.err.find("¿ ESTA REALMENTE SEGURO ?"), std::string::npos) << deleted.err;
     EXPECT_EQ(listed(), std::vector<std::string>{"Empresa2025"});
+}
+
+TEST_F(ExerciseCli, AddOnTheModelChart) {
+    const CliRun added = cli("add Modelo --model");
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(test::column(file("Modelo"), "SELECT Count(*) FROM PlanCuentas"),
+              std::vector<std::string>{std::to_string(modelChart().accounts.size())});
+    EXPECT_EQ(
+        test::column(file("Modelo"), "SELECT REI & '/' & ADC & '/' & CuentaAper FROM Opciones"),
+        std::vector<std::string>{"63001/61002/32002"});
+    EXPECT_EQ(cli("add Otro --model --inherit Modelo").status, 2);
+    EXPECT_EQ(listed(), std::vector<std::string>{"Modelo"});
+}
+
+// The shipped Template.mdb carries the default database password, as the build made it.
+TEST_F(ExerciseCli, AFreshProgramFolderTakesTheShippedTemplates) {
+    test::TempDir home;
+    const test::CliLinesRun added =
+        test::runCliLines(home, "exercise add Empresa --home '" + home.path().string() + "'");
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(QFile::exists(test::qPath(home.file("Archivos/Empresa.mdb"))));
+    // Copied so that the user may change them; the build's own copies stay as they are.
+    for (const char* shipped : {"Template.mdb", "Mayor.Rpt", "PlanCuentas.Rpt", "Sumas.Rpt"})
+        EXPECT_TRUE(QFile::exists(test::qPath(home.file(shipped)))) << shipped;
 }
 
 TEST_F(ExerciseCli, RefusalsEndWithStatusTwoAndTheReason) {

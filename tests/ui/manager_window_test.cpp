@@ -1,8 +1,12 @@
 // The exercise-database window driven by keys and clicks: choosing, leaving, adding (with
-// and without inheritance), renaming and deleting, with the manager service on real files.
+// and without inheritance, on the model chart or an empty one), renaming and deleting, with
+// the manager service on real files.
 #include "core/common/picker_texts.h"
 #include "core/common/scripted_interaction.h"
+#include "core/db/options.h"
 #include "core/manager/exercise_manager.h"
+#include "core/model_chart/model_chart.h"
+#include "jet/database.h"
 #include "ui/manager/exercise_manager_window.h"
 #include "ui/manager/exercise_name_dialog.h"
 #include "ui/ui_fixtures.h"
@@ -81,6 +85,25 @@ TEST_F(ManagerWindowTest, EnterWithNothingToChooseAsksForAChoiceAndStaysOpen) {
     EXPECT_TRUE(window->selectedDatabase().isEmpty());
 }
 
+TEST_F(ManagerWindowTest, NeitherInheritingNorTheModelLeavesAnEmptyChart) {
+    data.addExercise(QStringLiteral("Ejercicio2023"));
+    auto window = openWindow();
+    const auto driver = typeNameWhenAsked(QStringLiteral("Ejercicio2024"));
+    ui.queueAnswer(Answer::No); // no inheritance
+    ui.queueAnswer(Answer::No); // no model chart
+
+    test::pressMnemonic(*window, Qt::Key_A);
+
+    const auto questions = ui.eventsOf(Kind::Question);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].text, ExerciseManager::inheritQuestionText());
+    EXPECT_EQ(questions[0].icon, Icon::Information);
+    EXPECT_EQ(questions[1].text, modelChartQuestion());
+    auto db = jet::Database::open(data.exerciseFile(u"Ejercicio2024"_s).toStdString(),
+                                  {.password = test::databasePassword().toStdString()});
+    EXPECT_EQ(readOption(*db, u"REI"_s), QString());
+}
+
 TEST_F(ManagerWindowTest, ListsTheExercisesAndSelectsTheFirst) {
     data.addExercise(QStringLiteral("Ejercicio2023"));
     data.addExercise(QStringLiteral("Ejercicio2024"));
@@ -92,10 +115,12 @@ TEST_F(ManagerWindowTest, ListsTheExercisesAndSelectsTheFirst) {
     EXPECT_EQ(window->list()->currentRow(), 0);
 }
 
-TEST_F(ManagerWindowTest, AddedExerciseCanBeChosenWithEnter) {
+// With nothing to inherit from, the inheritance question is not asked (its mode could only
+// be left by closing the window, which at start ends the program); the model chart is.
+TEST_F(ManagerWindowTest, AFirstExerciseStartsOnTheModelChartAndCanBeChosenWithEnter) {
     auto window = openWindow();
     const auto driver = typeNameWhenAsked(QStringLiteral("Ejercicio2024"));
-    ui.queueAnswer(Answer::No); // no inheritance
+    ui.queueAnswer(Answer::Yes); // the model chart
 
     test::pressMnemonic(*window, Qt::Key_A);
 
@@ -103,9 +128,13 @@ TEST_F(ManagerWindowTest, AddedExerciseCanBeChosenWithEnter) {
         << messages(ui).join(u'|').toStdString();
     const auto questions = ui.eventsOf(Kind::Question);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, ExerciseManager::inheritQuestionText());
-    EXPECT_EQ(questions[0].icon, Icon::Information);
+    EXPECT_EQ(questions[0].text, modelChartQuestion());
     EXPECT_FALSE(window->inheriting());
+    EXPECT_TRUE(messages(ui).isEmpty()) << messages(ui).join(u'|').toStdString();
+    auto db = jet::Database::open(data.exerciseFile(u"Ejercicio2024"_s).toStdString(),
+                                  {.password = test::databasePassword().toStdString()});
+    EXPECT_EQ(readOption(*db, u"REI"_s), u"63001"_s);
+    db.reset();
 
     QTest::keyClick(window->list(), Qt::Key_Return);
 

@@ -1,6 +1,7 @@
 // The viewer window (CR10) over a small work table: the slots reaching the report, Init
 // after closing, pages, zoom and the orientation switch, the export entries (proposal,
-// cancel, overwrite question, suffix), mail from ExportRPT, and an unreadable template.
+// cancel, overwrite question, suffix), mail from ExportRPT, and an unreadable template
+// (said, naming the file, instead of an empty viewer).
 #include "core/common/scripted_interaction.h"
 #include "jet/database.h"
 #include "support/temp_dir.h"
@@ -222,15 +223,22 @@ TEST_F(ViewerTest, MailSendsTheExportFromExportRpt) {
     EXPECT_EQ(sent.read(4), QByteArray::fromHex("d0cf11e0")); // a real workbook
 }
 
-TEST_F(ViewerTest, AnUnreadableTemplateGivesAnEmptyViewer) {
+TEST_F(ViewerTest, AnUnreadableTemplateIsSaidNamingTheFileAndNoEmptyViewerOpens) {
     templatePath = path(u"NoExiste.Rpt"_s);
-    show([&](ReportViewer* v) {
-        EXPECT_EQ(v->pageCount(), 0);
-        EXPECT_EQ(v->lastErrorNumber(), ReportViewer::kTemplateError);
-        EXPECT_FALSE(v->lastErrorString().isEmpty());
-        EXPECT_EQ(v->recordCountLabel()->text(), u"Total de Registros: 0"_s);
-        EXPECT_FALSE(v->exportReport(31, {}, path(u"x.pdf"_s)));
-    });
+    // Nothing modal opens (a viewer would wait here for a user who is not there).
+    showReportPreview(*viewer, {u"Listado de cuentas"_s,
+                                templatePath,
+                                scratchPath,
+                                u"Informe"_s,
+                                {u"Empresa = 'Zorv SA'"_s}});
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(viewer->lastErrorNumber(), ReportViewer::kTemplateError);
+    const auto messages = ui.eventsOf(ScriptedInteraction::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, Icon::Error);
+    EXPECT_TRUE(messages[0].text.contains(templatePath)) << messages[0].text.toStdString();
+    EXPECT_FALSE(ui.waitText().has_value());
+    EXPECT_FALSE(viewer->exportReport(31, {}, path(u"x.pdf"_s)));
     EXPECT_FALSE(QFile::exists(path(u"x.pdf"_s)));
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/common/formats.h"
 #include "core/db/options.h"
-#include "core/exercise/bases_ini.h"
+#include "core/exercise/installed_files.h"
 #include "core/manager/database_files.h"
 #include "jet/presence_lock.h"
 
@@ -40,7 +40,7 @@ StartupSequence::StartupSequence(ExerciseContext& context, Interaction& ui, Star
 
 void StartupSequence::locateDataDirectory() {
     const AppPaths& paths = m_context.paths();
-    m_context.setDataDirectory(readDataDirectory(paths.basesIni(), paths.programDirectory()));
+    m_context.setDataDirectory(prepareDataDirectory(paths.basesIni(), paths.programDirectory()));
 }
 
 StartupResult StartupSequence::openAtStart(const QString& name) {

@@ -44,7 +44,8 @@ public:
     StartupSequence(ExerciseContext& context, Interaction& ui, StartupOptions options);
 
     // Reads the data directory from Bases.ini in the program directory (creating the file
-    // when missing) into the context.
+    // when missing) into the context, after copying the shipped Template.mdb and report
+    // templates that the data directory or the program directory lack (first use).
     void locateDataDirectory();
 
     // Opens exercise `name` (the picker's trimmed entry) at start:

@@ -46,6 +46,7 @@ public:
 
     QString exerciseFolder() const; // data directory + "/Archivos"
     QString templatePath() const;   // data directory + "/Template.mdb"
+    const QString& password() const { return m_options.password; } // of the exercise files
     // The file of exercise `name`: exercise folder + "/" + name trimmed + ".mdb" (or the
     // file whose extension is written in other case, when only that one exists).
     QString databasePath(const QString& name) const;

@@ -2,6 +2,7 @@
 // service, which does the file work and says what went wrong.
 #include "ui/manager/exercise_manager_window.h"
 
+#include "core/model_chart/model_chart.h"
 #include "ui/manager/exercise_name_dialog.h"
 #include "ui/shell/icons.h"
 
@@ -174,6 +175,7 @@ void ExerciseManagerWindow::addExercise() {
         return;
     }
     ExerciseNameDialog dialog(ExerciseNameDialog::Purpose::Add, {}, m_ui, this);
+    dialog.offerInheritance(m_list->count() > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString name = dialog.name().trimmed();
     if (dialog.inheritRequested()) {
@@ -185,6 +187,17 @@ void ExerciseManagerWindow::addExercise() {
     refresh(name);
     // Without the new exercise there is nothing to inherit into.
     if (outcome != ManagerOutcome::Done) setInheritanceMode(false);
+    if (outcome == ManagerOutcome::Done && !dialog.inheritRequested()) offerModelChart(name);
+}
+
+// An exercise added without inheriting starts from the model chart or from an empty one.
+void ExerciseManagerWindow::offerModelChart(const QString& name) {
+    if (m_ui.ask(modelChartQuestion(), Buttons::YesNo, Icon::Question) != Answer::Yes) return;
+    if (const auto problem =
+            loadModelChartInto(m_manager.databasePath(name), m_manager.password(), m_ui))
+        m_ui.message(QStringLiteral("El ejercicio %1 quedó con el plan de cuentas vacío: %2")
+                         .arg(name, *problem),
+                     Icon::Warning);
 }
 
 void ExerciseManagerWindow::inheritIntoNewExercise() {

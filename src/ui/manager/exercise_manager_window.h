@@ -46,6 +46,7 @@ private:
 
     void choose();
     void addExercise();
+    void offerModelChart(const QString& name);
     void inheritIntoNewExercise();
     void removeExercise();
     void renameExercise();

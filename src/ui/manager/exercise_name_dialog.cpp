@@ -69,7 +69,7 @@ void ExerciseNameDialog::accept() {
         m_name->setFocus();
         return;
     }
-    if (m_purpose == Purpose::Add)
+    if (m_purpose == Purpose::Add && m_inheritOffered)
         m_inherit = m_ui.ask(ExerciseManager::inheritQuestionText(), Buttons::YesNo,
                              Icon::Information) == Answer::Yes;
     QDialog::accept();

@@ -24,6 +24,9 @@ public:
     QString name() const;
     // Adding only: whether the user wants the new exercise to inherit from another one.
     bool inheritRequested() const { return m_inherit; }
+    // Adding only: whether the inheritance question is asked at all. Not when there is no
+    // exercise to inherit from: its mode could then only be left by closing the manager.
+    void offerInheritance(bool offered) { m_inheritOffered = offered; }
 
     void accept() override;
 
@@ -32,6 +35,7 @@ private:
     Interaction& m_ui;
     QLineEdit* m_name;
     bool m_inherit = false;
+    bool m_inheritOffered = true;
 };
 
 } // namespace zorv::ui

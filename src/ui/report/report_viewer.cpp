@@ -177,6 +177,13 @@ void ReportViewer::printReport() {
     m_ui.setBusy(false);
     m_ui.showWait(QStringLiteral("Generando Informe. Aguarde unos instantes..."));
     openReport();
+    if (!m_report) {
+        // A template that cannot be read is said, naming the file; never an empty page.
+        m_ui.hideWait();
+        m_ui.message(m_lastErrorString, Icon::Error);
+        init();
+        return;
+    }
     renderPages();
     (m_paperOrientation == 1 ? m_portrait : m_landscape)->setChecked(true);
     m_ui.hideWait();

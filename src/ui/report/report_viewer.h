@@ -102,8 +102,9 @@ public:
     const ViewerTextSlots& textSlots() const { return m_slots; }
 
     // PrintReport: opens the report the slots describe, shows it modal, and calls init()
-    // once the window closes. Every step that fails is passed over (see lastErrorNumber);
-    // a template that cannot be opened gives an empty viewer.
+    // once the window closes. Every step that fails is passed over (see lastErrorNumber),
+    // except a template that cannot be opened: its error, naming the file, is shown (error
+    // icon) instead of the window.
     void printReport();
     // Exportar: writes the open report in format `engineCode` to ExportRPT/`exportFileName`
     // under the program directory when that name is given, else to `fullPath`. A non-empty
