@@ -92,7 +92,7 @@ protected:
 TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnabled) {
     auto window = openMainWindow();
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
 
     const QStringList expected = {
         QStringLiteral("&Archivo > [Plan de Cuentas, Tipos de Asiento, Indices de Inflacion, "
@@ -106,11 +106,14 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
             "Balance Convertido a otra moneda, Sumas y saldos, Diario, "
             "Cotizaciones de Monedas, Estado de &Resultados, Asientos Agrupados, "
             "Control de Balanceo de Asientos]"),
-        QStringLiteral("Herramientas > [Opciones, (Seleccionar Empresa/Sucursal), (-), "
-                       "(Generación Automática de Asientos > [(Generar Asientos), "
-                       "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
-                       "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
-                       "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
+        QStringLiteral(
+            "Herramientas > [Opciones, (Seleccionar Empresa/Sucursal), (-), "
+            "(Generación Automática de Asientos > [(Generar Asientos), "
+            "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
+            "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
+            "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
+        // Filled with the open windows as it opens.
+        QStringLiteral("&Ventana > []"),
         QStringLiteral("Ayuda > [*Acerda de...]"),
     };
     for (int i = 0; i < menus.size(); ++i) {
