@@ -1,17 +1,11 @@
 // Opening a named database file.
 #include "core/db/database_file.h"
 
-#include "jet/defaults.h"
-
 namespace zorv {
 
 std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
                                                 const std::string& password, bool create) {
     return jet::Database::open(path, {.password = password, .create = create});
-}
-
-std::string builtInDatabasePassword() {
-    return jet::kDefaultDatabasePassword;
 }
 
 } // namespace zorv

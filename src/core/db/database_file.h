@@ -17,7 +17,4 @@ namespace zorv {
 std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
                                                 const std::string& password, bool create = false);
 
-// The password every exercise database is written with unless the settings name another.
-std::string builtInDatabasePassword();
-
 } // namespace zorv
