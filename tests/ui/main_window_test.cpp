@@ -106,12 +106,13 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
             "Balance Convertido a otra moneda, Sumas y saldos, Diario, "
             "Cotizaciones de Monedas, Estado de &Resultados, Asientos Agrupados, "
             "Control de Balanceo de Asientos]"),
-        QStringLiteral("Herramientas > [Opciones, (Seleccionar Empresa/Sucursal), (-), "
-                       "(Generación Automática de Asientos > [(Generar Asientos), "
-                       "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
-                       "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
-                       "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
-        QStringLiteral("Ayuda > [*Acerda de...]"),
+        QStringLiteral(
+            "Herramientas > [Opciones, (Seleccionar Empresa/Sucursal), (-), "
+            "(Generación Automática de Asientos > [(Generar Asientos), "
+            "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
+            "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
+            "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
+        QStringLiteral("Ayuda > [*Acerda de..., *Crear empresa de demostración]"),
     };
     for (int i = 0; i < menus.size(); ++i) {
         EXPECT_EQ(describe(menus[i]).toStdString(), expected[i].toStdString());

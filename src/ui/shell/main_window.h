@@ -67,6 +67,10 @@ private:
     void showWindow(QWidget* window, OpenMode mode);
     void rebuildToolBar();
     void changeExercise();
+    // Closes the windows and opens exercise `name` in place of the open one.
+    void openExercise(const QString& name);
+    // "Ayuda › Crear empresa de demostración", then the offer to open it.
+    void createDemoCompany();
     void about();
     // Closes every window the program has open besides this one; false when one refused.
     bool closeOtherWindows();
