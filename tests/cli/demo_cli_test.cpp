@@ -46,6 +46,8 @@ TEST(CliDemo, MakesACompanyWithRealBooks) {
     const std::string rows = readFile(ledger);
     EXPECT_GT(lineCount(rows), 400) << rows.substr(0, 2000);
     EXPECT_NE(rows.find("Mercader"), std::string::npos);
+    // The legal book is headed by the company, not by the exercise's file name.
+    EXPECT_NE(rows.find("Distribuidora Demo S.R.L. - C.U.I.T. 30-71234567-1"), std::string::npos);
 
     const std::string trial = dir.file("sumas.txt");
     const CliRun sums =

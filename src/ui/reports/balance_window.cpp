@@ -4,6 +4,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -75,7 +76,7 @@ void BalanceWindow::buildReport() {
     if (report.build(r, progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(m_viewer, m_context,
-                    balanceHandOff(m_context.exerciseName(), m_fromDate->text(), m_toDate->text(),
+                    balanceHandOff(companyHeading(m_context), m_fromDate->text(), m_toDate->text(),
                                    m_excelColumns->isChecked()));
 }
 

@@ -5,6 +5,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "core/reports/chart_listing.h"
 #include "ui/report/report_preview.h"
 #include "ui/widgets/account_field.h"
@@ -85,7 +86,7 @@ void ChartListingWindow::buildReport() {
     if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
     ui().setBusy(false);
     settle();
-    showBuiltReport(m_viewer, m_context, chartListingHandOff(m_context.exerciseName()));
+    showBuiltReport(m_viewer, m_context, chartListingHandOff(companyHeading(m_context)));
 }
 
 } // namespace zorv::ui

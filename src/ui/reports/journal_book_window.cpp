@@ -4,6 +4,7 @@
 
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "core/reports/book_entries.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
@@ -154,7 +155,7 @@ void JournalBookWindow::buildReport() {
     ui().setBusy(false);
     showBuiltReport(
         m_viewer, m_context,
-        journalBookHandOff(m_context.exerciseName(), r.copiativo,
+        journalBookHandOff(companyHeading(m_context), r.copiativo,
                            m_carta->isChecked() ? JournalPaper::Carta : JournalPaper::A4,
                            m_fromDate->text(), m_toDate->text(), cuit, m_firstFolio->value()));
 }

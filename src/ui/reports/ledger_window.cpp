@@ -5,6 +5,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -270,7 +271,7 @@ void LedgerWindow::buildReport() {
     if (ledger.build(request(), progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(m_viewer, m_context,
-                    ledgerHandOff(m_context.exerciseName(), templateFile(), m_fromDate->text(),
+                    ledgerHandOff(companyHeading(m_context), templateFile(), m_fromDate->text(),
                                   m_toDate->text(), m_fromAccount->text(), m_toAccount->text()));
 }
 

@@ -4,6 +4,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "core/reports/book_entries.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
@@ -135,7 +136,7 @@ void TrialBalanceWindow::buildReport() {
     if (report.build(request(), progress()) != ReportOutcome::Built) return;
     ui().setBusy(false);
     showBuiltReport(m_viewer, m_context,
-                    trialBalanceHandOff(m_context.exerciseName(), m_fromDate->text(),
+                    trialBalanceHandOff(companyHeading(m_context), m_fromDate->text(),
                                         m_toDate->text(), m_fromAccount->text(),
                                         m_toAccount->text()));
 }
