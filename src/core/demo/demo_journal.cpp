@@ -118,12 +118,13 @@ private:
             lines, 1);
     }
 
+    // The previous month's customers pay first, so the banks meet the month's payments.
     void monthOfBusiness() {
+        collect();
         purchase();
         paySalaries();
         saleOnAccount();
         payTaxes();
-        collect();
         saleByTransfer();
         paySuppliers();
         bankDebits();
@@ -164,7 +165,7 @@ private:
             {debit("11201", net + vat), credit("41001", net), credit("21401", vat)});
         m_monthDebitVat += vat;
         m_monthSales += net;
-        m_toCollect = net + vat;
+        m_pending.customers = net + vat; // collected next month
     }
 
     void payTaxes() {
@@ -179,12 +180,11 @@ private:
 
     void collect() {
         const char* customer = kCustomers[(m_month + 2) % 4];
-        add(day(12), "RC",
+        add(day(2), "RC",
             QStringLiteral("Recibo %1 %2")
                 .arg(qlonglong(m_month) * 53, 6, 10, QLatin1Char('0'))
                 .arg(QString::fromUtf8(customer)),
             {debit("11102", m_pending.customers), credit("11201", m_pending.customers)});
-        m_pending.customers = m_toCollect;
     }
 
     void saleByTransfer() {
@@ -305,7 +305,6 @@ private:
     double m_factor = 1.0;
     Cents m_inventory = 0;
     Cents m_owedToSuppliers = 0;
-    Cents m_toCollect = 0;
     Cents m_monthDebitVat = 0, m_monthCreditVat = 0, m_monthSales = 0, m_vatInFavour = 0;
 };
 
