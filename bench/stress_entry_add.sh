@@ -29,7 +29,7 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "$work" ] || work=$(mktemp -d "${TMPDIR:-/tmp}/zorv-stress-XXXXXX")
 unset ZORV_DB_PASSWORD
-collision='^(Aviso: )?El número de asiento [0-9]+ ya existe\. Nuevo número asignado: [0-9]{8}\. Intente grabar nuevamente$'
+collision='^(Aviso: )?El número de asiento [0-9]+ ya existe\. Nuevo número asignado: [0-9]{7}\. Intente grabar nuevamente$'
 failed=0
 
 # A program directory with the report templates and exercise Empresa for 2024.

@@ -72,10 +72,6 @@ struct EntryText {
     bool empty() const { return date.isEmpty() && description.isEmpty() && lines.empty(); }
 };
 
-QString numberText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
 std::optional<qint64> entryNumber(const QString& text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
@@ -187,14 +183,14 @@ public:
     int show(qint64 number) {
         const auto entry = m_store.loadEntry(number);
         if (!entry) return missing();
-        m_out << "asiento: " << numberText(number).toStdString() << "\n"
+        m_out << "asiento: " << entryNumberText(number).toStdString() << "\n"
               << "fecha: " << (entry->date ? formatDate(*entry->date).toStdString() : "") << "\n"
               << "tipo: " << entry->type.toStdString() << "\n"
               << "detalle: " << entry->description.toStdString() << "\n";
         if (entry->isGroupingEntry()) m_out << "# asiento agrupador\n";
         if (entry->groupedInto)
-            m_out << "# agrupado en el asiento " << numberText(entry->groupedInto).toStdString()
-                  << "\n";
+            m_out << "# agrupado en el asiento "
+                  << entryNumberText(entry->groupedInto).toStdString() << "\n";
         WorkTotals totals;
         for (const StoredLine& line : entry->lines) {
             m_out << line.account.toStdString() << " | " << amountText(line.debit) << " | "
@@ -264,7 +260,7 @@ private:
         for (;;) {
             const PostingResult r = m_posting.post(draft, entry.lines);
             if (r.status == PostingResult::Status::Done) {
-                m_out << numberText(r.number).toStdString() << std::endl;
+                m_out << entryNumberText(r.number).toStdString() << std::endl;
                 return true;
             }
             if (!r.save.message.isEmpty()) m_ui.message(r.save.message, r.save.icon);

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "El total del DEBE debe ser igual al total del HABER"},
         RefusalCase{"NoDebit", "fecha: 01/03/2024\n2101 | | 5\n", "el total del DEBE es 0"},
         RefusalCase{"GivenNumberTaken", "asiento: 2\nfecha: 01/03/2024\n1101 | 7\n2101 | | 7\n",
-                    "El número de asiento 2 ya existe. Nuevo número asignado: 00000003. Intente "
+                    "El número de asiento 0000002 ya existe. Nuevo número asignado: 0000003. Intente "
                     "grabar nuevamente"},
         RefusalCase{"UnreadableAmount", "fecha: 01/03/2024\n1101 | 1e3\n2101 | | 5\n",
                     "Línea 2: no se entiende"}),

@@ -196,17 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"Taken",
                       {2, 5, 8},
                       5,
-                      "El número de asiento 5 ya existe. Nuevo número asignado: 00000009. "
+                      "El número de asiento 0000005 ya existe. Nuevo número asignado: 0000009. "
                       "Intente grabar nuevamente"},
         DuplicateCase{"ClosingEntryLeftOut",
                       {2, 9999999},
                       2,
-                      "El número de asiento 2 ya existe. Nuevo número asignado: 00000003. "
+                      "El número de asiento 0000002 ya existe. Nuevo número asignado: 0000003. "
                       "Intente grabar nuevamente"},
         DuplicateCase{"InflationEntryLeftOut",
                       {9999998, 9999997 - 1},
                       9999996,
-                      "El número de asiento 9999996 ya existe. Nuevo número asignado: 09999997. "
+                      "El número de asiento 9999996 ya existe. Nuevo número asignado: 9999997. "
                       "Intente grabar nuevamente"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -182,7 +182,7 @@ TEST_P(PostingGroupedEntry, AsksBeforeDeletingItsGroupingEntry) {
     const auto questions = f.ui.eventsOf(Kind::Question);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text,
-              u"Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO 10 ¿ DESEA CONTINUAR ?"_s);
+              u"Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO 0000010 ¿ DESEA CONTINUAR ?"_s);
     EXPECT_EQ(questions[0].buttons, Buttons::YesNo);
     EXPECT_EQ(f.rows("SELECT Asiento, Agrupado, IdAgrupado FROM Asientos ORDER BY Asiento"),
               GetParam().headers);
@@ -209,7 +209,7 @@ TEST(PostingGroupedEntry, ShowsTheWaitWindowWhileDeletingTheGroupingEntry) {
     ASSERT_EQ(f.posting().post(draft, simple(3).lines()).status, Status::Done);
     const auto waits = f.ui.eventsOf(Kind::ShowWait);
     ASSERT_EQ(waits.size(), 1u);
-    EXPECT_EQ(waits[0].text, u"Borrando ASIENTO AGRUPADOR NRO. 10"_s);
+    EXPECT_EQ(waits[0].text, u"Borrando ASIENTO AGRUPADOR NRO. 0000010"_s);
     EXPECT_EQ(f.ui.eventsOf(Kind::HideWait).size(), 1u);
 }
 
@@ -227,7 +227,7 @@ TEST(PostingGroupedEntry, DuplicateNumberKeepsTheGroupingEntry) {
     EXPECT_EQ(r.save.status, SaveResult::Status::DuplicateNumber);
     // Proposed inside the transaction, after 10 was deleted: 5 is free once it is back.
     EXPECT_EQ(r.save.proposedNumber, 5);
-    EXPECT_EQ(r.save.message, u"El número de asiento 4 ya existe. Nuevo número asignado: 00000005. "
+    EXPECT_EQ(r.save.message, u"El número de asiento 0000004 ya existe. Nuevo número asignado: 0000005. "
                               "Intente grabar nuevamente"_s);
     EXPECT_EQ(f.rows("SELECT Asiento, Agrupado, IdAgrupado FROM Asientos ORDER BY Asiento"),
               (std::vector<std::string>{"3|N|10", "4|N|0", "10|S|0"}));

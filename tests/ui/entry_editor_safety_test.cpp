@@ -117,8 +117,9 @@ TEST_F(EditorTest, ANumberTakenMeanwhileKeepsTheTypedLinesUnderTheNextNumber) {
     ASSERT_EQ(rows(), 6);
     saveEntry(2, u"1101"_s, u"4101"_s); // another user saves entry 2 first
     press(Qt::Key_F10);
-    EXPECT_EQ(messages(), QStringList{u"El número de asiento 2 ya existe. Nuevo número asignado: "
-                                      u"00000003. Intente grabar nuevamente"_s});
+    EXPECT_EQ(messages(),
+              QStringList{u"El número de asiento 0000002 ya existe. Nuevo número asignado: "
+                          u"0000003. Intente grabar nuevamente"_s});
     EXPECT_EQ(window->numberField()->text(), u"0000003"_s);
     ASSERT_EQ(rows(), 6) << "every typed line stays";
     EXPECT_EQ(cell(5, ui::kCreditColumn), u"20,00"_s);
@@ -260,7 +261,7 @@ TEST_P(EditorTwoUsers, TheSecondSaveAsksToReloadOrSaveAsNew) {
     }
     if (c.answer == Answer::Cancel) {
         EXPECT_EQ(cell(0, ui::kDebitColumn), u"70,00"_s) << "the typed entry stays";
-        EXPECT_EQ(window->numberField()->text(), u"5"_s);
+        EXPECT_EQ(window->numberField()->text(), u"0000005"_s);
     }
 }
 
@@ -301,12 +302,7 @@ TEST_F(EditorTest, EscInTheNumberFieldClosesTheWholeSubWindow) {
 class EditorWithOptionsTest : public EditorTest {
 public:
     void SetUp() override {
-        context.setExercise(jet::Database::open(dir.file("Empresa.mdb"),
-                                                {.password = databasePassword().toStdString()}));
-        context.setScratch(
-            jet::Database::open(dir.file("Scratch.mdb"),
-                                {.password = databasePassword().toStdString(), .create = true}));
-        context.setPeriod(u"01/01/2024"_s, u"31/12/2024"_s);
+        openInContext(dir, context);
         ui::registerEntryEditorWindows(windows, context, screen);
         ui::registerOptionsWindows(windows, context, screen);
         window.reset(qobject_cast<ui::EntryEditorWindow*>(

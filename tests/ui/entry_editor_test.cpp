@@ -325,13 +325,13 @@ TEST_F(EditorTest, AMemberOfAGroupingEntryIsSavedOnlyWhenTheUserAgrees) {
     db->execute("UPDATE Asientos SET Agrupado = 'S' WHERE Asiento = 6");
     db->execute("UPDATE Asientos SET IdAgrupado = 6 WHERE Asiento = 5");
     openEntry(QString::number(member));
-    EXPECT_EQ(window->groupingLabel()->text(), u"ASIENTO AGRUPADO EN ASIENTO NRO 6"_s);
+    EXPECT_EQ(window->groupingLabel()->text(), u"ASIENTO AGRUPADO EN ASIENTO NRO 0000006"_s);
     EXPECT_FALSE(window->groupingLabel()->isHidden());
 
     screen.queueAnswer(Answer::No);
     press(Qt::Key_F10);
     EXPECT_EQ(questions().value(0),
-              u"Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO 6 ¿ DESEA CONTINUAR ?"_s);
+              u"Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO 0000006 ¿ DESEA CONTINUAR ?"_s);
     EXPECT_EQ(count("SELECT Count(*) FROM Asientos"), 2) << "No leaves both entries";
 
     screen.queueAnswer(Answer::Yes);

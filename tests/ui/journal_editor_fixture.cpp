@@ -37,4 +37,12 @@ std::unique_ptr<jet::Database> scratchIn(const TempDir& dir) {
                                {.password = databasePassword().toStdString(), .create = true});
 }
 
+void openInContext(const TempDir& dir, ExerciseContext& context) {
+    context.setExercise(jet::Database::open(dir.file("Empresa.mdb"),
+                                            {.password = databasePassword().toStdString()}));
+    context.setScratch(jet::Database::open(
+        dir.file("Scratch.mdb"), {.password = databasePassword().toStdString(), .create = true}));
+    context.setPeriod(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+}
+
 } // namespace zorv::test

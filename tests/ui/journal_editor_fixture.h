@@ -6,6 +6,7 @@
 
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
+#include "core/exercise/exercise_context.h"
 #include "core/journal/entry_store.h"
 #include "jet/database.h"
 #include "support/temp_dir.h"
@@ -29,6 +30,9 @@ using namespace Qt::StringLiterals;
 
 std::unique_ptr<jet::Database> seededExercise(const TempDir& dir);
 std::unique_ptr<jet::Database> scratchIn(const TempDir& dir);
+// Opens the fixture's exercise (2024) and a scratch database of its own in `context`, as the
+// program does before the main window opens its windows.
+void openInContext(const TempDir& dir, ExerciseContext& context);
 
 // An editor on a 2024 exercise whose today is 05/03/2024; the account tree answers from a
 // queue and printing keeps what would be printed.

@@ -92,7 +92,7 @@ protected:
 TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnabled) {
     auto window = openMainWindow();
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
 
     const QStringList expected = {
         QStringLiteral("&Archivo > [Plan de Cuentas, Tipos de Asiento, Indices de Inflacion, "
@@ -112,6 +112,8 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
             "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
             "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
             "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
+        // Filled with the open windows as it opens.
+        QStringLiteral("&Ventana > []"),
         QStringLiteral("Ayuda > [*Acerda de..., *Crear empresa de demostración]"),
     };
     for (int i = 0; i < menus.size(); ++i) {

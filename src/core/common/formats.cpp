@@ -158,6 +158,10 @@ jet::Currency roundAmount(jet::Currency amount, int decimals) {
     return jet::Currency{amount.units < 0 ? std::int64_t(0 - magnitude) : std::int64_t(magnitude)};
 }
 
+QString entryNumberText(qint64 number) {
+    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
+}
+
 QString formatDate(const jet::DateTime& date) {
     int y, m, d, hh, mi, ss;
     date.toParts(y, m, d, hh, mi, ss);

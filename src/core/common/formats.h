@@ -27,6 +27,10 @@ jet::Currency roundAmount(jet::Currency amount, int decimals = 2);
 QString formatNumber(jet::Currency amount, int decimals, const QString& decimalSign,
                      const QString& thousandsSeparator);
 
+// An entry number as every window, report and message shows it: seven digits, "0000042".
+// A number beyond seven digits (outside the range of entries) keeps all its digits.
+QString entryNumberText(qint64 number);
+
 // "dd/mm/yyyy".
 QString formatDate(const jet::DateTime& date);
 // Reads "dd/mm/yyyy" (also "d/m/yyyy"); refuses impossible dates ("31/02/2024"),

@@ -1,6 +1,7 @@
 // The book check: one pass over the lines in entry order, then the headers and the counter.
 #include "core/journal/book_check.h"
 
+#include "core/common/formats.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_rules.h"
 #include "jet/error.h"
@@ -23,10 +24,6 @@ jet::Currency moneyOf(const jet::Value& v) {
 
 qint64 numberOf(const jet::Value& v) {
     return v.isNull() ? 0 : v.toInt();
-}
-
-QString entryText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
 }
 
 class BookChecker {
@@ -125,7 +122,8 @@ private:
         while (dangling.next())
             add(numberOf(dangling.value(0)), 0,
                 QStringLiteral("está agrupado en el asiento ") +
-                    entryText(numberOf(dangling.value(1))) + QStringLiteral(", que no existe"));
+                    entryNumberText(numberOf(dangling.value(1))) +
+                    QStringLiteral(", que no existe"));
     }
 
     // Numeros.Asiento holds at least the highest number once anything was saved: a counter
@@ -143,7 +141,7 @@ private:
             QStringLiteral("el contador de asientos (Numeros) ") +
                 (value ? QStringLiteral("dice ") + QString::number(*value)
                        : QStringLiteral("no tiene fila")) +
-                QStringLiteral(" y el último asiento es el ") + entryText(last));
+                QStringLiteral(" y el último asiento es el ") + entryNumberText(last));
     }
 
     jet::Database& m_db;

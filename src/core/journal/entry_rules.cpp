@@ -7,10 +7,6 @@ namespace zorv {
 
 namespace {
 
-QString entryText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
 // The amount of a cell: 0 when empty, nothing when it does not read as an amount.
 std::optional<jet::Currency> amountOfCell(const QString& text) {
     if (text.trimmed().isEmpty()) return jet::Currency{};
@@ -42,7 +38,7 @@ qint64 reservedNumber(NumberOwner kind) {
 
 QString faultMessage(qint64 entry, const LineFault& fault) {
     QString where;
-    if (entry != 0) where = QStringLiteral("Asiento ") + entryText(entry);
+    if (entry != 0) where = QStringLiteral("Asiento ") + entryNumberText(entry);
     if (fault.line >= 0)
         where += (where.isEmpty() ? QStringLiteral("Renglón ") : QStringLiteral(", renglón ")) +
                  QString::number(fault.line + 1);
@@ -103,11 +99,11 @@ std::optional<LineFault> accountFault(const ChartLookup& chart,
 std::optional<QString> numberFault(qint64 number, NumberOwner kind) {
     if (kind != NumberOwner::Ordinary) {
         if (number == reservedNumber(kind)) return std::nullopt;
-        return QStringLiteral("El asiento ") + entryText(number) +
+        return QStringLiteral("El asiento ") + entryNumberText(number) +
                QStringLiteral(" no puede grabarse como asiento reservado");
     }
     if (number == kInflationEntry || number == kClosingEntry)
-        return QStringLiteral("El número de asiento ") + entryText(number) +
+        return QStringLiteral("El número de asiento ") + entryNumberText(number) +
                QStringLiteral(" está reservado para el asiento ") +
                (number == kClosingEntry ? QStringLiteral("de cierre")
                                         : QStringLiteral("de R.E.I.")) +

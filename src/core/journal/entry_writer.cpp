@@ -38,14 +38,10 @@ SaveResult refusedWith(SaveResult::Status status, const QString& message, int li
     return r;
 }
 
-QString entryText(qint64 number) {
-    return QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
-}
-
 // Who changed or deleted it is not kept with the entry; the day of the last save is.
 std::optional<SaveResult> versionConflict(jet::Database& db, const EntryHeader& header) {
     const auto stored = readStoredEntry(db, header.number);
-    const QString entry = QStringLiteral("El asiento ") + entryText(header.number);
+    const QString entry = QStringLiteral("El asiento ") + entryNumberText(header.number);
     if (!stored)
         return refusedWith(SaveResult::Status::DeletedMeanwhile,
                            entry + QStringLiteral(" fue eliminado por otro usuario desde que "
@@ -67,14 +63,13 @@ jet::Value scalar(jet::Database& db, std::string_view sql, const jet::Params& pa
 } // namespace
 
 QString duplicateNumberMessage(qint64 number, qint64 proposed) {
-    return QStringLiteral("El número de asiento ") + QString::number(number) +
-           QStringLiteral(" ya existe. Nuevo número asignado: ") +
-           QStringLiteral("%1").arg(proposed, 8, 10, QLatin1Char('0')) +
+    return QStringLiteral("El número de asiento ") + entryNumberText(number) +
+           QStringLiteral(" ya existe. Nuevo número asignado: ") + entryNumberText(proposed) +
            QStringLiteral(". Intente grabar nuevamente");
 }
 
 QString proposedNumberText(qint64 number) {
-    const QString digits = QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
+    const QString digits = entryNumberText(number);
     return digits.size() > 7 ? QStringLiteral("99999999") : digits;
 }
 

@@ -4,8 +4,8 @@
 #include "core/common/formats.h"
 #include "core/common/text_rules.h"
 #include "core/db/options.h"
-#include "core/journal/stored_entry.h"
 #include "core/journal/entry_text_sizes.h"
+#include "core/journal/stored_entry.h"
 #include "core/journal/transaction_scope.h"
 
 namespace zorv {
@@ -71,7 +71,7 @@ std::optional<Refusal> textRefusal(const EntryDraft& draft, const std::vector<Wo
 }
 
 QString groupingEntryWait(qint64 number) {
-    return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + QString::number(number);
+    return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + entryNumberText(number);
 }
 
 std::optional<QString> versionNow(jet::Database& db, qint64 number) {
@@ -138,7 +138,7 @@ PostingResult EntryPosting::post(const EntryDraft& draft, const std::vector<Work
     }
     if (draft.groupedInto != 0 &&
         m_ui.ask(QStringLiteral("Esta acción ELIMINARA EL ASIENTO AGRUPADOR NRO ") +
-                     QString::number(draft.groupedInto) + QStringLiteral(" ¿ DESEA CONTINUAR ?"),
+                     entryNumberText(draft.groupedInto) + QStringLiteral(" ¿ DESEA CONTINUAR ?"),
                  Buttons::YesNo) != Answer::Yes)
         return withStatus(PostingResult::Status::Declined);
     PostingResult result;

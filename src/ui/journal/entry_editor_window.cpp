@@ -13,6 +13,7 @@
 #include "ui/widgets/retry_outcome.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace zorv::ui {
@@ -37,6 +40,15 @@ constexpr int kAmountWidth = 2500 * 96 / 1440;
 EntryWriter::Today writerToday(const std::function<QDate()>& today) {
     if (!today) return {};
     return [today] { return *parseDate(fieldTextOf(today())); };
+}
+
+// Lines that hold what a user typed: the account's name is only shown, never typed.
+bool sameLines(const std::vector<WorkLine>& a, const std::vector<WorkLine>& b) {
+    const auto typed = [](const WorkLine& l) {
+        return std::tie(l.account, l.side, l.description, l.debit, l.credit);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](const WorkLine& x, const WorkLine& y) { return typed(x) == typed(y); });
 }
 
 bool isEnter(const QKeyEvent* key) {
@@ -60,7 +72,8 @@ EntryEditorWindow::EntryEditorWindow(EntryEditorServices services, EntryEditorHo
     , m_work(services.exercise.onScratch<WorkLines>())
     , m_templates(services.exercise.onBoth<EntryTemplates>(services.ui))
     , m_chart(services.exercise.onExercise<ChartLookup>())
-    , m_rule(services.ui) {
+    , m_rule(services.ui)
+    , m_lastDate(services.lastDate ? services.lastDate : std::make_shared<LastEntryDate>()) {
     setObjectName(QStringLiteral("frmActuAsientos"));
     setWindowTitle(kCaption);
     buildLayout();
@@ -209,7 +222,9 @@ void EntryEditorWindow::leaveNumber() {
     const bool chosen = std::exchange(m_numberChosen, false);
     if (!m_number->isEnabled() || !checkNumber()) return;
     const bool moveOn = chosen || m_number->lineEdit()->hasFocus();
-    loadEntry(m_number->text().trimmed().toLongLong());
+    const qint64 number = m_number->text().trimmed().toLongLong();
+    m_number->setText(entryNumberText(number));
+    loadEntry(number);
     if (moveOn) m_date->lineEdit()->setFocus();
 }
 
@@ -227,7 +242,7 @@ QString EntryEditorWindow::searchEntry() {
     }
     bool ok = false;
     const qint64 value = number.toLongLong(&ok);
-    return ok ? QStringLiteral("%1").arg(value, 7, 10, QLatin1Char('0')) : QString();
+    return ok ? entryNumberText(value) : QString();
 }
 
 // The period is read at each use: one saved in Options meanwhile counts at once.
@@ -284,6 +299,7 @@ void EntryEditorWindow::applyType(const QString& code, bool chosen) {
         m_templates.applyTo(code, m_work);
         readWorkLines();
         recomputeTotals();
+        markLinesSaved(); // the template's lines are nothing typed yet
     }
     if (!chosen) return;
     const QScopedValueRollback leaving(m_leavingType, true);
@@ -299,7 +315,7 @@ void EntryEditorWindow::setGroupingState(bool grouping, qint64 groupedInto) {
         m_groupingLabel->setText(QStringLiteral("ASIENTO AGRUPADOR"));
     else if (groupedInto != 0)
         m_groupingLabel->setText(QStringLiteral("ASIENTO AGRUPADO EN ASIENTO NRO ") +
-                                 QString::number(groupedInto));
+                                 entryNumberText(groupedInto));
     m_groupingLabel->setVisible(grouping || groupedInto != 0);
     enableInputs(this, !grouping, {m_number});
     m_model->setEditable(!grouping);
@@ -315,13 +331,14 @@ void EntryEditorWindow::startNewEntry(bool setDate) {
         unlessCancelled([this] { return m_store.nextNumber(); }, qint64(kFirstProposedNumber));
     m_number->setEnabled(true);
     m_number->setText(proposedNumberText(next));
-    if (setDate) m_date->setDate(today());
+    if (setDate) m_date->setText(proposedDate());
     m_description->clear();
     m_type->setText({});
     m_type->setName({});
     m_model->setLines({});
     writeWorkLines();
     recomputeTotals();
+    markLinesSaved();
     for (QLabel* total : {m_debitTotal, m_creditTotal}) {
         QFont font = total->font();
         font.setBold(false);
@@ -340,8 +357,40 @@ void EntryEditorWindow::loadEntry(qint64 number) {
     m_mode = loaded.mode;
     readWorkLines();
     recomputeTotals(true);
+    markLinesSaved();
     m_number->setEnabled(false);
     showModeInTitle();
+}
+
+void EntryEditorWindow::markLinesSaved() {
+    m_savedLines = m_model->lines();
+}
+
+bool EntryEditorWindow::hasUnsavedLines() const {
+    if (m_groupingEntry) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(openEditor())) {
+        const QModelIndex at = m_grid->currentIndex();
+        if (edit->text() != m_model->cell(at.row(), at.column())) return true;
+    }
+    return !sameLines(m_model->lines(), m_savedLines);
+}
+
+// The last date saved since the program started, else today; the exercise's first day when
+// neither lies in the period (an exercise of another year), today when the period is wrong.
+QString EntryEditorWindow::proposedDate() {
+    const ExercisePeriod period = unlessCancelled(
+        [this] {
+            return m_rule.run(
+                [this] { return m_services.exercise.fromExercise(&ExercisePeriod::fromOptions); });
+        },
+        ExercisePeriod{});
+    for (const QDate& date : {m_lastDate->date, today()}) {
+        const auto value = date.isValid()
+                               ? jet::DateTime::fromParts(date.year(), date.month(), date.day())
+                               : std::nullopt;
+        if (value && period.contains(*value)) return formatDate(*value);
+    }
+    return parseDate(period.first) ? period.first : fieldTextOf(today());
 }
 
 void EntryEditorWindow::showModeInTitle() {
@@ -389,6 +438,8 @@ void EntryEditorWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (std::exchange(m_centred, true)) return;
     centreInMainWindow(this);
+    // Put into the main window's work area, the window lost the focus it was made with.
+    if (!focusWidget() || focusWidget() == this) m_number->lineEdit()->setFocus();
 }
 
 bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -501,15 +552,44 @@ void EntryEditorWindow::showRefusal(const Refusal& refusal) {
     }
 }
 
-void EntryEditorWindow::save() {
-    if (!commitOpenEditor()) return;
+bool EntryEditorWindow::save() {
+    if (!commitOpenEditor()) return false;
     const PostingResult result = posting().post(draft(), m_model->lines());
     using Status = PostingResult::Status;
-    if (result.status == Status::Refused) return showRefusal(*result.refusal);
-    if (result.status == Status::Failed) return keepUnsaved(result.save);
-    if (result.status != Status::Done) return;
+    if (result.status == Status::Refused) showRefusal(*result.refusal);
+    if (result.status == Status::Failed) keepUnsaved(result.save);
+    if (result.status != Status::Done) return false;
+    confirmSaved(result.number);
     startNewEntry(false);
     m_number->lineEdit()->setFocus();
+    return true;
+}
+
+// The number it was stored under (another may have been given) and its date, which the
+// next new entry proposes.
+void EntryEditorWindow::confirmSaved(qint64 number) {
+    if (const auto date = parseDate(m_date->text().trimmed())) {
+        int y, m, d, hh, mi, ss;
+        date->toParts(y, m, d, hh, mi, ss);
+        m_lastDate->date = QDate(y, m, d);
+    }
+    m_status->showMessage(QStringLiteral("Asiento ") + entryNumberText(number) +
+                              QStringLiteral(" grabado."),
+                          15 * 1000);
+}
+
+void EntryEditorWindow::closeEvent(QCloseEvent* event) {
+    if (!hasUnsavedLines()) return event->accept();
+    const Answer answer = m_services.ui.ask(
+        QStringLiteral("El asiento ") + entryNumberText(m_number->text().trimmed().toLongLong()) +
+            QStringLiteral(" tiene renglones sin grabar.\n\n¿Desea grabarlo antes de cerrar?\n"
+                           "Sí: lo graba.\nNo: descarta lo escrito.\n"
+                           "Cancelar: vuelve al asiento sin cerrar."),
+        Buttons::YesNoCancel, Icon::Question, kCaption);
+    if (answer == Answer::Yes) save();
+    if (answer == Answer::No || (answer == Answer::Yes && !hasUnsavedLines()))
+        return event->accept();
+    event->ignore();
 }
 
 // Nothing was saved: the typed entry stays on screen. When another user took the number,

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -31,13 +32,20 @@ class DateField;
 class EntryGridDelegate;
 class EntryGridModel;
 
+// The date of the last entry saved since the program started. The editors the program
+// opens share it, so that a new editor proposes it for its first entry.
+struct LastEntryDate {
+    QDate date;
+};
+
 // The services of the exercise (with its scratch database) and the screen the editor works
 // with; the exercise and `ui` must outlive the window.
 struct EntryEditorServices {
     ExerciseServices exercise;
     Interaction& ui;
     PickerTexts* texts = nullptr;
-    QString exerciseName; // printed on top of the entry
+    QString exerciseName;                    // printed on top of the entry
+    std::shared_ptr<LastEntryDate> lastDate; // null: the window keeps its own
 };
 
 // The windows the editor opens, and the clock. Each empty one takes its default: the
@@ -79,12 +87,20 @@ public:
     // The entry as F4 prints it.
     EntryPrintData printData() const;
 
-    // A blank entry with the next number; `setDate` puts today's date in the date field.
+    // A blank entry with the next number; `setDate` puts the proposed date in the date
+    // field: the last date saved, else today, else the exercise's first day (the first of
+    // them that lies in the exercise period).
     void startNewEntry(bool setDate);
     // Loads entry `number` (an existing one, or none) into the fields and the grid.
     void loadEntry(qint64 number);
+    // Whether lines were typed (or a cell is being typed) since the entry was started,
+    // loaded, filled from its template or saved.
+    bool hasUnsavedLines() const;
 
 protected:
+    // With unsaved lines it asks first: Yes saves (the window stays when the save is
+    // refused), No drops them, Cancel keeps the window and the lines.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -106,7 +122,11 @@ private:
     void askReset();
     void askPrint();
     EntryPosting posting();
-    void save();
+    QString proposedDate();
+    void markLinesSaved();
+    // True when the entry was stored.
+    bool save();
+    void confirmSaved(qint64 number);
     void keepUnsaved(const SaveResult& save);
     void resolveConflict(const SaveResult& save);
     void saveAsNewEntry();
@@ -173,6 +193,8 @@ private:
     bool m_typeChosen = false;   // the type's lookup just put a code in the field
     bool m_leavingType = false;  // the focus is moving on from a looked-up type
     jet::Currency m_difference;
+    std::shared_ptr<LastEntryDate> m_lastDate;
+    std::vector<WorkLine> m_savedLines; // the lines as started, loaded or saved
 };
 
 } // namespace zorv::ui

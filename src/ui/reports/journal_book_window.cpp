@@ -2,6 +2,7 @@
 // before a run, and the run.
 #include "ui/reports/journal_book_window.h"
 
+#include "core/common/formats.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
 #include "core/options/company_heading.h"
@@ -27,10 +28,6 @@ namespace zorv::ui {
 namespace {
 
 const char* const kDefaultEntry = "zorvDefaultEntry";
-
-QString sevenDigits(qint64 n) {
-    return QString::number(n).rightJustified(7, u'0');
-}
 
 } // namespace
 
@@ -101,7 +98,8 @@ QWidget* JournalBookWindow::buildOptions() {
 void JournalBookWindow::normaliseEntry(QLineEdit* field) {
     bool number = false;
     const qint64 n = field->text().trimmed().toLongLong(&number);
-    field->setText(number && n >= 0 ? sevenDigits(n) : field->property(kDefaultEntry).toString());
+    field->setText(number && n >= 0 ? entryNumberText(n)
+                                    : field->property(kDefaultEntry).toString());
 }
 
 bool JournalBookWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -13,8 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDialog>
-#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -45,7 +44,8 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
     , m_services(std::move(services))
     , m_area(new BackgroundArea(programTitle(), this))
     , m_status(new StatusStrip(this))
-    , m_toolBar(new QToolBar(QStringLiteral("Toolbar1"), this)) {
+    , m_toolBar(new QToolBar(QStringLiteral("Toolbar1"), this))
+    , m_open(new OpenWindows(*m_area, *this)) {
     setObjectName(QStringLiteral("MDIMain"));
     setWindowIcon(icon(QStringLiteral("logo")));
     setCentralWidget(m_area);
@@ -57,11 +57,21 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
     m_menuActions = buildMenuBar(*menuBar(), mainMenuTable(),
                                  {[this](const QString& c) { return isAvailable(c); },
                                   [this](const MenuRow& row) { runCommand(row); }});
+    addWindowMenu();
     resize(1024, 700);
     load();
 }
 
 MainWindow::~MainWindow() = default;
+
+// "Ventana", before "Ayuda": it is filled with the windows open at the moment it opens.
+void MainWindow::addWindowMenu() {
+    m_windowMenu = new QMenu(QStringLiteral("&Ventana"), this);
+    m_windowMenu->setObjectName(QStringLiteral("mnuVentana"));
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), m_windowMenu);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { m_open->fillMenu(*m_windowMenu); });
+}
 
 void MainWindow::load() {
     setWindowTitle(programTitle());
@@ -109,7 +119,7 @@ bool MainWindow::runBuiltIn(const QString& command) {
     if (command == command::changeExercise)
         changeExercise();
     else if (command == command::quit)
-        QCoreApplication::exit(0); // at once: no window is asked to close
+        quit();
     else if (command == command::closeMainWindow)
         close();
     else if (command == command::about)
@@ -134,25 +144,9 @@ bool MainWindow::passes(Guard guard) {
 }
 
 void MainWindow::openWindow(const MenuRow& row) {
+    if (m_open->bringForward(row.command)) return;
     QWidget* window = m_services.windows.create(row.command, this);
-    if (window) showWindow(window, row.mode);
-}
-
-void MainWindow::showWindow(QWidget* window, OpenMode mode) {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (mode == OpenMode::Child) {
-        m_area->addSubWindow(window)->show();
-        return;
-    }
-    window->setParent(this, window->windowFlags() | Qt::Window);
-    auto* dialog = qobject_cast<QDialog*>(window);
-    if (mode == OpenMode::Modal && dialog) {
-        dialog->exec();
-        return;
-    }
-    if (mode == OpenMode::Modal) window->setWindowModality(Qt::ApplicationModal);
-    m_separateWindows.emplace_back(window);
-    window->show();
+    if (window) m_open->show(row.command, window, row.mode);
 }
 
 void MainWindow::changeExercise() {
@@ -163,7 +157,7 @@ void MainWindow::changeExercise() {
 
 void MainWindow::openExercise(const QString& name) {
     // The windows work on the open exercise's handle, which is about to close.
-    if (!closeOtherWindows()) return;
+    if (!m_open->closeAll()) return;
     if (!m_services.changeExercise(name)) {
         QCoreApplication::exit(1);
         return;
@@ -191,17 +185,14 @@ void MainWindow::about() {
     window.exec();
 }
 
-bool MainWindow::closeOtherWindows() {
-    m_area->closeAllSubWindows();
-    for (const QPointer<QWidget>& window : m_separateWindows)
-        if (window) window->close();
-    std::erase_if(m_separateWindows,
-                  [](const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); });
-    return m_area->subWindowList().isEmpty() && m_separateWindows.empty();
+// "Salir" ends the program once the open windows are closed: a window with unsaved work
+// asks first, and one that is kept open keeps the program running.
+void MainWindow::quit() {
+    if (m_open->closeAll()) QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closeOtherWindows())
+    if (m_open->closeAll())
         event->accept();
     else
         event->ignore();

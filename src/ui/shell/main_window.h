@@ -7,16 +7,16 @@
 #include "core/common/user_settings.h"
 #include "core/exercise/exercise_context.h"
 #include "ui/shell/menu_table.h"
+#include "ui/shell/open_windows.h"
 #include "ui/shell/window_registry.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <optional>
-#include <vector>
 
+class QMenu;
 class QToolBar;
 
 namespace zorv::ui {
@@ -47,7 +47,8 @@ public:
 
     // The main window load: title, toolbar rebuilt, status bar for the open exercise.
     void load();
-    // Runs the command of a menu row, as choosing the item does.
+    // Runs the command of a menu row, as choosing the item does. A window already open
+    // for the command is brought to the front instead of opening another.
     void runCommand(const MenuRow& row);
 
     // The menu item of `command`, or null (hidden items have none).
@@ -55,6 +56,9 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     StatusStrip* statusStrip() const { return m_status; }
     BackgroundArea* workArea() const { return m_area; }
+    OpenWindows& openWindows() const { return *m_open; }
+    // The "Ventana" menu: the open windows, filled each time it opens.
+    QMenu* windowMenu() const { return m_windowMenu; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,7 +68,7 @@ private:
     bool runBuiltIn(const QString& command);
     bool passes(Guard guard);
     void openWindow(const MenuRow& row);
-    void showWindow(QWidget* window, OpenMode mode);
+    void addWindowMenu();
     void rebuildToolBar();
     void changeExercise();
     // Closes the windows and opens exercise `name` in place of the open one.
@@ -72,15 +76,15 @@ private:
     // "Ayuda › Crear empresa de demostración", then the offer to open it.
     void createDemoCompany();
     void about();
-    // Closes every window the program has open besides this one; false when one refused.
-    bool closeOtherWindows();
+    void quit();
 
     ShellServices m_services;
     BackgroundArea* m_area;
     StatusStrip* m_status;
     QToolBar* m_toolBar;
     std::map<QString, QAction*> m_menuActions;
-    std::vector<QPointer<QWidget>> m_separateWindows;
+    OpenWindows* m_open;
+    QMenu* m_windowMenu = nullptr;
 };
 
 } // namespace zorv::ui

@@ -100,7 +100,9 @@ bool CodeField::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool leaving =
             reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (leaving && !m_lookupOpen && m_leaveCheck && window()->isVisible()) m_leaveCheck();
+        // A field that is hidden meanwhile (its window being put into the work area) is
+        // not left by the user.
+        if (leaving && !m_lookupOpen && m_leaveCheck && m_edit->isVisible()) m_leaveCheck();
         return false;
     }
     default:
