@@ -5,6 +5,7 @@
 // no report.
 #include "cli/report_run.h"
 #include "core/common/formats.h"
+#include "core/options/company_heading.h"
 #include "core/reports/balance_report.h"
 
 #include <ostream>
@@ -55,9 +56,10 @@ int runBalance(const BalanceArgs& a, const ReportOptions& common, std::ostream& 
     if (!r) return kExitFailure;
     const ReportOutcome outcome = BalanceReport(session.exercise(), session.scratch(), session.ui())
                                       .build(*r, session.progress());
-    return session.present(outcome,
-                           balanceHandOff(session.context().exerciseName(), formatDate(r->from),
-                                          formatDate(r->to), a.excel));
+    return session.present(
+        outcome,
+        balanceHandOff(companyHeading(session.exercise(), session.context().exerciseName()),
+                       formatDate(r->from), formatDate(r->to), a.excel));
 }
 
 } // namespace

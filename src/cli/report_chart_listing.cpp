@@ -1,6 +1,7 @@
 // `zorv-cli report plan`: the chart-of-accounts listing without a window. Builds the
 // listing's work table and renders PlanCuentas.Rpt of the program directory.
 #include "cli/report_run.h"
+#include "core/options/company_heading.h"
 #include "core/reports/chart_listing.h"
 
 #include <ostream>
@@ -15,9 +16,9 @@ int runChartListing(const ChartListingRange& range, const ReportOptions& common,
     // "No hay cuentas" reaches the error stream through the session's interaction.
     const auto outcome = ChartListing(session.exercise(), session.scratch(), session.ui())
                              .build(range, session.progress());
-    return session.present(outcome == ChartListingOutcome::Built ? ReportOutcome::Built
-                                                                 : ReportOutcome::Nothing,
-                           chartListingHandOff(session.context().exerciseName()));
+    return session.present(
+        outcome == ChartListingOutcome::Built ? ReportOutcome::Built : ReportOutcome::Nothing,
+        chartListingHandOff(companyHeading(session.exercise(), session.context().exerciseName())));
 }
 
 } // namespace

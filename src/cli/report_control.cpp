@@ -2,6 +2,7 @@
 // entry numbers are checked as the window checks them (they must exist), the verdicts are
 // built in the work tables and ContBala.Rpt of the program directory is rendered.
 #include "cli/report_run.h"
+#include "core/options/company_heading.h"
 #include "core/reports/balancing_control.h"
 
 #include <ostream>
@@ -65,7 +66,8 @@ int runControl(const ControlArgs& a, const ReportOptions& common, std::ostream& 
         !readEntry(a.toEntry, r.toEntry, control, err))
         return kExitFailure;
     const ReportOutcome outcome = control.build(r, session.progress());
-    return session.present(outcome, balancingControlHandOff(session.context().exerciseName()));
+    return session.present(outcome, balancingControlHandOff(
+        companyHeading(session.exercise(), session.context().exerciseName())));
 }
 
 } // namespace

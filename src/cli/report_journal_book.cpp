@@ -3,6 +3,7 @@
 // order, renumbered), rendered with Diario_A4.Rpt or Diario_Carta.Rpt of the data root.
 #include "cli/report_run.h"
 #include "core/common/formats.h"
+#include "core/options/company_heading.h"
 #include "core/reports/journal_book.h"
 
 #include <ostream>
@@ -69,9 +70,10 @@ int runJournalBook(const JournalBookArgs& a, const ReportOptions& common, std::o
     const ReportOutcome outcome = JournalBook(session.exercise(), session.scratch(), session.ui())
                                       .build(*r, session.progress());
     return session.present(
-        outcome, journalBookHandOff(session.context().exerciseName(), a.copiativo,
-                                    a.carta ? JournalPaper::Carta : JournalPaper::A4,
-                                    formatDate(r->from), formatDate(r->to), cuit, int(*folio)));
+        outcome,
+        journalBookHandOff(companyHeading(session.exercise(), session.context().exerciseName()),
+                           a.copiativo, a.carta ? JournalPaper::Carta : JournalPaper::A4,
+                           formatDate(r->from), formatDate(r->to), cuit, int(*folio)));
 }
 
 } // namespace

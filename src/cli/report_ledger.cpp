@@ -2,6 +2,7 @@
 // renders the ledger template of the data root, as the ledger window and the viewer do.
 #include "cli/report_run.h"
 #include "core/common/formats.h"
+#include "core/options/company_heading.h"
 #include "core/reports/ledger_report.h"
 
 #include <map>
@@ -63,10 +64,11 @@ int runLedger(const LedgerArgs& a, const ReportOptions& common, std::ostream& er
     if (!r) return kExitFailure;
     const ReportOutcome outcome = LedgerReport(session.exercise(), session.scratch(), session.ui())
                                       .build(*r, session.progress());
-    return session.present(outcome, ledgerHandOff(session.context().exerciseName(),
-                                                  ledgerTemplate(false, a.excel, a.pagePerAccount),
-                                                  formatDate(r->from), formatDate(r->to),
-                                                  r->fromAccount, r->toAccount));
+    return session.present(
+        outcome,
+        ledgerHandOff(companyHeading(session.exercise(), session.context().exerciseName()),
+                      ledgerTemplate(false, a.excel, a.pagePerAccount), formatDate(r->from),
+                      formatDate(r->to), r->fromAccount, r->toAccount));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cli/report_run.h"
 #include "core/accounts/chart_of_accounts.h"
 #include "core/common/formats.h"
+#include "core/options/company_heading.h"
 #include "core/reports/book_entries.h"
 #include "core/reports/trial_balance.h"
 
@@ -75,9 +76,10 @@ int runTrialBalance(const TrialBalanceArgs& a, const ReportOptions& common, std:
     const ReportOutcome outcome =
         TrialBalanceReport(session.exercise(), session.scratch(), session.ui())
             .build(*r, session.progress());
-    return session.present(outcome, trialBalanceHandOff(session.context().exerciseName(),
-                                                        formatDate(r->from), formatDate(r->to),
-                                                        r->fromAccount, r->toAccount));
+    return session.present(
+        outcome,
+        trialBalanceHandOff(companyHeading(session.exercise(), session.context().exerciseName()),
+                            formatDate(r->from), formatDate(r->to), r->fromAccount, r->toAccount));
 }
 
 } // namespace

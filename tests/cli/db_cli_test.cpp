@@ -56,9 +56,9 @@ TEST(CliUpgrade, PrintsEveryStatementOnAnOlderExercise) {
     olderExercise(file).reset();
     CliRun run = runCliLines(dir, "upgrade --db '" + file + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.out.size(), 53u);
+    ASSERT_EQ(run.out.size(), 54u);
     EXPECT_EQ(run.out[0], "ALTER TABLE Asientos_Items ADD COLUMN CuenDescX TEXT(50)");
-    EXPECT_EQ(run.out.back(), "ALTER TABLE TipoComp ADD COLUMN AsientoAgrupa TEXT(2)");
+    EXPECT_EQ(run.out.back(), "ALTER TABLE Opciones ADD COLUMN RazonSocial TEXT(100)");
     EXPECT_TRUE(runCliLines(dir, "upgrade --db '" + file + "'").out.empty());
 }
 

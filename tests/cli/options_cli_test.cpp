@@ -40,15 +40,17 @@ protected:
 };
 
 TEST_F(CliOptions, SetsThePeriodAndCompanyAndShowsThemAsTheWindowDoes) {
-    const CliRun set = options("set EjerFecha1 1/7/2024 EjerFecha2 30/06/2025 CUIT 30712345678 "
-                               "Provincia sf AsiAper 0 Domicilio \"O'Higgins 12\"");
+    const CliRun set = options("set EjerFecha1 1/7/2024 EjerFecha2 30/06/2025 CUIT 30712345671 "
+                               "Provincia sf AsiAper 0 Domicilio \"O'Higgins 12\" "
+                               "RazonSocial \"Distribuidora Demo S.R.L.\"");
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_NE(set.err.find("Debe reiniciar Zorv Contable"), std::string::npos);
     const CliRun shown = options("show");
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_TRUE(has(shown.out, "EjerFecha1=01/07/2024"));
     EXPECT_TRUE(has(shown.out, "EjerFecha2=30/06/2025"));
-    EXPECT_TRUE(has(shown.out, "CUIT=30-71234567-8"));
+    EXPECT_TRUE(has(shown.out, "CUIT=30-71234567-1"));
+    EXPECT_TRUE(has(shown.out, "RazonSocial=Distribuidora Demo S.R.L."));
     EXPECT_TRUE(has(shown.out, "Provincia=SF"));
     EXPECT_TRUE(has(shown.out, "AsiAper=00000001"));
     EXPECT_TRUE(has(shown.out, "Domicilio=O'Higgins 12"));
@@ -56,7 +58,7 @@ TEST_F(CliOptions, SetsThePeriodAndCompanyAndShowsThemAsTheWindowDoes) {
 }
 
 TEST_F(CliOptions, ARefusalChangesNothing) {
-    ASSERT_EQ(options("set EjerFecha1 01/07/2024 EjerFecha2 30/06/2025 CUIT 30712345678").status,
+    ASSERT_EQ(options("set EjerFecha1 01/07/2024 EjerFecha2 30/06/2025 CUIT 30712345671").status,
               0);
     struct Case {
         std::string args, message;
@@ -67,6 +69,7 @@ TEST_F(CliOptions, ARefusalChangesNothing) {
           Case{"set Domicilio Otro EjerFecha1 31/02/2024", "La fecha es incorrecta"},
           Case{"set Provincia ZZ", "La Provincia no existe"},
           Case{"set REI 9999", "El código no existe en el plan de cuentas"},
+          Case{"set CUIT 30712345678", "El dígito verificador del C.U.I.T es incorrecto"},
           Case{"set Nada 1", "Opción desconocida: Nada"}}) {
         const CliRun refused = options(c.args);
         EXPECT_EQ(refused.status, 2) << c.args;
@@ -75,6 +78,15 @@ TEST_F(CliOptions, ARefusalChangesNothing) {
     const CliRun shown = options("show");
     EXPECT_TRUE(has(shown.out, "EjerFecha2=30/06/2025"));
     EXPECT_TRUE(has(shown.out, "Domicilio="));
+}
+
+// A new exercise's CUIT was never typed: the period alone is set.
+TEST_F(CliOptions, ThePeriodAloneIsSetOnANewExercise) {
+    const CliRun set = options("set EjerFecha1 01/01/2024 EjerFecha2 31/12/2024");
+    ASSERT_EQ(set.status, 0) << set.err;
+    const CliRun shown = options("show");
+    EXPECT_TRUE(has(shown.out, "EjerFecha1=01/01/2024"));
+    EXPECT_TRUE(has(shown.out, "CUIT=  -        - "));
 }
 
 TEST_F(CliOptions, WrongUsageIsExplained) {

@@ -25,7 +25,7 @@ using test::structureOf;
 
 std::vector<int> stepsExcept(std::initializer_list<int> skipped) {
     std::vector<int> steps;
-    for (int n = 1; n <= 28; ++n)
+    for (int n = 1; n <= 29; ++n)
         if (std::find(skipped.begin(), skipped.end(), n) == skipped.end()) steps.push_back(n);
     return steps;
 }
@@ -37,9 +37,9 @@ std::string typeOf(jet::Database& db, const char* table, const char* name) {
     return "missing";
 }
 
-TEST(SchemaUpgradeSteps, AreTheTwentyEightInOrder) {
+TEST(SchemaUpgradeSteps, AreTheTwentyNineInOrder) {
     const auto& steps = schemaUpgradeSteps();
-    ASSERT_EQ(steps.size(), 28u);
+    ASSERT_EQ(steps.size(), 29u);
     for (std::size_t i = 0; i < steps.size(); ++i)
         EXPECT_EQ(steps[i].number, int(i) + 1);
     EXPECT_EQ(steps[0].statements[2], "ALTER TABLE Asientos_ITems DROP COLUMN CuenDesc");
@@ -74,7 +74,7 @@ TEST(SchemaUpgrade, BringsAnOlderExerciseToTheCurrentStructureKeepingItsRows) {
     const UpgradeResult result = upgradeSchema(*old, ui);
     ASSERT_TRUE(result.ok()) << result.failure->error.description();
     EXPECT_EQ(result.stepsApplied, stepsExcept({22}));
-    EXPECT_EQ(result.executed.size(), 53u);
+    EXPECT_EQ(result.executed.size(), 54u);
     EXPECT_TRUE(ui.eventsOf(Kind::Message).empty());
 
     auto current = test::freshExercise(dir);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace zorv {
@@ -76,7 +78,8 @@ TEST_F(InstalledFilesTest, BothTheDataAndTheProgramFolderAreProvided) {
 TEST_F(InstalledFilesTest, ACopyThatCannotBeMadeIsSaidByName) {
     const QString data = folder("datos");
     QDir().mkpath(data);
-    QDir().mkpath(data + u"/Mayor.Rpt.parte/dentro"_s); // the copy's way in is blocked
+    // The copy's way in is blocked.
+    QDir().mkpath(data + u"/Mayor.Rpt.parte"_s + QString::number(::getpid()) + u"/dentro"_s);
     const QStringList problems = provideInstalledFiles(data, installed());
     ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(problems[0], u"No se pudo copiar Mayor.Rpt en "_s + data);

@@ -31,7 +31,7 @@ protected:
         OptionsRecord r;
         r.firstDate = u"01/07/2024"_s;
         r.lastDate = u"30/06/2025"_s;
-        r.cuit = u"30-12345678-9"_s;
+        r.cuit = u"30-12345678-1"_s;
         return r;
     }
     std::vector<std::string> stored(const std::string& columns) {
@@ -81,7 +81,7 @@ TEST_F(OptionsServiceTest, WithoutARowTheFieldsKeepWhatTheyHold) {
     OptionsRecord r = validRecord();
     ASSERT_TRUE(service.load(r));
     EXPECT_EQ(r.firstDate, u"01/07/2024"_s);
-    EXPECT_EQ(r.cuit, u"30-12345678-9"_s);
+    EXPECT_EQ(r.cuit, u"30-12345678-1"_s);
 }
 
 struct RefusalCase {
@@ -111,28 +111,31 @@ TEST_P(OptionsRefusals, NameTheFieldAndStoreNothing) {
 const QString kWrongDate = u"La fecha es incorrecta"_s;
 const QString kOrder = u"La segunda fecha no puede ser inferior a la primera fecha del ejercicio"_s;
 const QString kWrongCuit = u"El número de C.U.I.T es incorrecto"_s;
+const QString kWrongCheckDigit = u"El dígito verificador del C.U.I.T es incorrecto"_s;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsRefusals,
     testing::Values(RefusalCase{"BlankFirstDate", kBlankDateText, u"30/06/2025"_s,
-                                u"30-12345678-9"_s, OptionsField::FirstDate, kWrongDate},
+                                u"30-12345678-1"_s, OptionsField::FirstDate, kWrongDate},
                     RefusalCase{"ImpossibleFirstDate", u"31/02/2024"_s, u"30/06/2025"_s,
-                                u"30-12345678-9"_s, OptionsField::FirstDate, kWrongDate},
+                                u"30-12345678-1"_s, OptionsField::FirstDate, kWrongDate},
                     RefusalCase{"BlankLastDate", u"01/07/2024"_s, kBlankDateText,
-                                u"30-12345678-9"_s, OptionsField::LastDate, kWrongDate},
-                    RefusalCase{"EqualDates", u"01/07/2024"_s, u"01/07/2024"_s, u"30-12345678-9"_s,
+                                u"30-12345678-1"_s, OptionsField::LastDate, kWrongDate},
+                    RefusalCase{"EqualDates", u"01/07/2024"_s, u"01/07/2024"_s, u"30-12345678-1"_s,
                                 OptionsField::LastDate, kOrder},
                     RefusalCase{"LastBeforeFirst", u"01/07/2024"_s, u"30/06/2024"_s,
-                                u"30-12345678-9"_s, OptionsField::LastDate, kOrder},
-                    RefusalCase{"DatesBeforeCuit", u"01/07/2024"_s, u"01/07/2024"_s, kBlankCuitText,
-                                OptionsField::LastDate, kOrder},
-                    RefusalCase{"CuitWithoutDigits", u"01/07/2024"_s, u"30/06/2025"_s,
-                                kBlankCuitText, OptionsField::Cuit, kWrongCuit}),
+                                u"30-12345678-1"_s, OptionsField::LastDate, kOrder},
+                    RefusalCase{"DatesBeforeCuit", u"01/07/2024"_s, u"01/07/2024"_s,
+                                u"30-1       - "_s, OptionsField::LastDate, kOrder},
+                    RefusalCase{"CuitHalfTyped", u"01/07/2024"_s, u"30/06/2025"_s,
+                                u"30-1       - "_s, OptionsField::Cuit, kWrongCuit},
+                    RefusalCase{"CuitWrongCheckDigit", u"01/07/2024"_s, u"30/06/2025"_s,
+                                u"30-12345678-9"_s, OptionsField::Cuit, kWrongCheckDigit}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsServiceTest, SavingStoresEveryFieldAsShown) {
     OptionsRecord r = validRecord();
-    r.cuit = u"30-1       - "_s; // some digit is enough
+    r.companyName = u"Distribuidora O'Higgins S.R.L."_s;
     r.address = u"O'Higgins 1250"_s;
     r.locality = u"Rosario"_s;
     r.province = u"SF"_s;
@@ -145,13 +148,27 @@ TEST_F(OptionsServiceTest, SavingStoresEveryFieldAsShown) {
     EXPECT_EQ(stored("EjerFecha1 & '|' & EjerFecha2"),
               std::vector<std::string>{"01/07/2024|30/06/2025"});
     EXPECT_EQ(
-        stored("CUIT & '|' & Domicilio & '|' & Localidad & '|' & Provincia & '|' & CodPostal"),
-        std::vector<std::string>{"30-1       - |O'Higgins 1250|Rosario|SF|S2000"});
+        stored("RazonSocial & '|' & CUIT & '|' & Domicilio & '|' & Localidad & '|' & Provincia & "
+               "'|' & CodPostal"),
+        std::vector<std::string>{
+            "Distribuidora O'Higgins S.R.L.|30-12345678-1|O'Higgins 1250|Rosario|SF|S2000"});
     EXPECT_EQ(
         stored("'[' & REI & ']' & ADC & '|' & CuentaAper & '|' & CtaMonedaExt & '|' & CtaCaja"),
         std::vector<std::string>{"[        ]5102|3101|1105|"});
     EXPECT_EQ(stored("Count(*)"), std::vector<std::string>{"1"});
     EXPECT_FALSE(ui.busy());
+}
+
+// A new exercise's CUIT is blank: setting only the period is not refused for it.
+TEST_F(OptionsServiceTest, ABlankCuitIsNotSetAndThePeriodSaves) {
+    OptionsRecord r;
+    ASSERT_TRUE(service.load(r));
+    ASSERT_EQ(r.cuit, kBlankCuitText);
+    ASSERT_EQ(service.setOption(r, u"EjerFecha1"_s, u"01/01/2024"_s), std::nullopt);
+    ASSERT_EQ(service.setOption(r, u"EjerFecha2"_s, u"31/12/2024"_s), std::nullopt);
+    EXPECT_EQ(service.save(r), OptionsService::SaveResult::Saved);
+    EXPECT_EQ(stored("EjerFecha1 & '|' & EjerFecha2"),
+              std::vector<std::string>{"01/01/2024|31/12/2024"});
 }
 
 TEST_F(OptionsServiceTest, OpeningEntryOfZeroOrBlankStoresOne) {
@@ -184,7 +201,7 @@ TEST_F(OptionsServiceTest, CompanionPathIsStoredOnlyWhenItsDatabaseExists) {
 TEST_F(OptionsServiceTest, AnEmptyTableGetsItsRow) {
     db->execute("DELETE FROM Opciones");
     ASSERT_EQ(service.save(validRecord()), OptionsService::SaveResult::Saved);
-    EXPECT_EQ(stored("CUIT"), std::vector<std::string>{"30-12345678-9"});
+    EXPECT_EQ(stored("CUIT"), std::vector<std::string>{"30-12345678-1"});
 }
 
 TEST_F(OptionsServiceTest, CancelAtTheRetryQuestionLeavesTheRowAsItWas) {
@@ -251,6 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"CuitDigits", u"CUIT"_s, u"20123456786"_s, u"20-12345678-6"_s, {}},
         SetCase{"CuitWithDashes", u"CUIT"_s, u"20-12345678-6"_s, u"20-12345678-6"_s, {}},
         SetCase{"CuitRefused", u"CUIT"_s, u"20-1234"_s, {}, kWrongCuit},
+        SetCase{"CuitCheckDigitRefused", u"CUIT"_s, u"20123456785"_s, {}, kWrongCheckDigit},
+        SetCase{"CuitCleared", u"CUIT"_s, u""_s, kBlankCuitText, {}},
+        SetCase{"CompanyName",
+                u"razonsocial"_s,
+                u"Distribuidora Demo S.R.L."_s,
+                u"Distribuidora Demo S.R.L."_s,
+                {}},
         SetCase{"ProvinceUpperCased", u"Provincia"_s, u"tu"_s, u"TU"_s, {}},
         SetCase{"ProvinceRefused", u"Provincia"_s, u"ZZ"_s, {}, u"La Provincia no existe"_s},
         SetCase{"AccountKnown", u"REI"_s, u"5101"_s, u"5101"_s, {}},

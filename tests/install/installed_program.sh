@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An installed program on a fresh data folder: `cmake --install` to a temporary prefix that
 # the user cannot write, ZORV_HOME on an empty folder elsewhere, then an exercise added and
-# a report written with the installed zorv-cli alone. The prefix must come out unchanged.
+# a report written with the installed zorv-cli alone, and the demo company's ledger. The
+# prefix must come out unchanged.
 set -euo pipefail
 build=$1
 work=$(mktemp -d "$build/install-test.XXXXXX")
@@ -36,6 +37,9 @@ cli account add 1 --name Activo --grouping si --exercise Prueba
 cli account add 11 --name "Caja en pesos" --parent 1 --exercise Prueba
 cli report plan --exercise Prueba --format txt --out "$data/plan.txt"
 grep -q "Caja en pesos" "$data/plan.txt"
+cli demo
+cli report mayor --exercise DistribuidoraDemo2024 --format txt --out "$data/mayor.txt"
+grep -q "Distribuidora Demo S.R.L." "$data/mayor.txt"
 test -f "$data/Template.mdb"
 test -f "$data/PlanCuentas.Rpt"
 

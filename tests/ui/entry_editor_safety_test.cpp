@@ -318,7 +318,7 @@ public:
         showActive(*options);
         options->firstDate()->setText(first);
         options->lastDate()->setText(last);
-        options->cuit()->setText(u"30-12345678-9"_s);
+        options->cuit()->setText(u"30-12345678-1"_s);
         QTest::mouseClick(options->acceptButton(), Qt::LeftButton);
         ASSERT_FALSE(options->isVisible()) << messages().join(u'\n').toStdString();
         showActive(*window);

@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
             "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
         // Filled with the open windows as it opens.
         QStringLiteral("&Ventana > []"),
-        QStringLiteral("Ayuda > [*Acerda de...]"),
+        QStringLiteral("Ayuda > [*Acerda de..., *Crear empresa de demostración]"),
     };
     for (int i = 0; i < menus.size(); ++i) {
         EXPECT_EQ(describe(menus[i]).toStdString(), expected[i].toStdString());

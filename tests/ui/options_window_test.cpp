@@ -94,7 +94,8 @@ TEST_F(OptionsWindowTest, AnAccountantSetsEverythingWithTheKeyboardAlone) {
     auto window = open();
     typeAndEnter(u"01072024"_s); // Desde
     typeAndEnter(u"30062025"_s); // Hasta
-    typeAndEnter(u"30123456789"_s);
+    typeAndEnter(u"Distribuidora Litoral S.R.L."_s);
+    typeAndEnter(u"30123456781"_s);
     typeAndEnter(u"San Martin 100"_s);
     typeAndEnter(u"Rosario"_s);
     typeAndEnter(u"sf"_s);
@@ -117,8 +118,9 @@ TEST_F(OptionsWindowTest, AnAccountantSetsEverythingWithTheKeyboardAlone) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored("EjerFecha1 & '|' & EjerFecha2"), "01/07/2024|30/06/2025");
     EXPECT_EQ(
-        stored("CUIT & '|' & Domicilio & '|' & Localidad & '|' & Provincia & '|' & CodPostal"),
-        "30-12345678-9|San Martin 100|Rosario|SF|2000");
+        stored("RazonSocial & '|' & CUIT & '|' & Domicilio & '|' & Localidad & '|' & Provincia & "
+               "'|' & CodPostal"),
+        "Distribuidora Litoral S.R.L.|30-12345678-1|San Martin 100|Rosario|SF|2000");
     EXPECT_EQ(stored("AsiAper"), "1");
     EXPECT_EQ(stored("REI"), "5101");
 }
@@ -149,20 +151,22 @@ TEST_P(OptionsRefusal, ShowsTheMessageFocusesTheFieldAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsRefusal,
     testing::Values(
-        Refusal{"EqualDates", u"01/07/2024"_s, u"01/07/2024"_s, u"30-12345678-9"_s, "txtFechaHasta",
+        Refusal{"EqualDates", u"01/07/2024"_s, u"01/07/2024"_s, u"30-12345678-1"_s, "txtFechaHasta",
                 u"La segunda fecha no puede ser inferior a la primera fecha del ejercicio"_s},
-        Refusal{"WrongFirstDate", u"31/02/2024"_s, u"01/07/2024"_s, u"30-12345678-9"_s,
+        Refusal{"WrongFirstDate", u"31/02/2024"_s, u"01/07/2024"_s, u"30-12345678-1"_s,
                 "txtFechaDesde", u"La fecha es incorrecta"_s},
-        Refusal{"BlankLastDate", u"01/07/2024"_s, u""_s, u"30-12345678-9"_s, "txtFechaHasta",
+        Refusal{"BlankLastDate", u"01/07/2024"_s, u""_s, u"30-12345678-1"_s, "txtFechaHasta",
                 u"La fecha es incorrecta"_s},
-        Refusal{"NoCuit", u"01/07/2024"_s, u"30/06/2025"_s, u""_s, "mskCUIT",
-                u"El número de C.U.I.T es incorrecto"_s}),
+        Refusal{"HalfTypedCuit", u"01/07/2024"_s, u"30/06/2025"_s, u"30-1"_s, "mskCUIT",
+                u"El número de C.U.I.T es incorrecto"_s},
+        Refusal{"WrongCuitCheckDigit", u"01/07/2024"_s, u"30/06/2025"_s, u"30-12345678-9"_s,
+                "mskCUIT", u"El dígito verificador del C.U.I.T es incorrecto"_s}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsWindowTest, AStaleReiCodeIsReportedOnOpeningAndSavedBlank) {
     db->execute(
         "UPDATE Opciones SET EjerFecha1 = #01/01/2024#, EjerFecha2 = #12/31/2024#, "
-        "REI = '9999', ADC = '5101', Provincia = 'CB', CUIT = '30-12345678-9', AsiAper = 3");
+        "REI = '9999', ADC = '5101', Provincia = 'CB', CUIT = '30-12345678-1', AsiAper = 3");
     auto window = open();
     EXPECT_EQ(messages(), QStringList{u"El código no existe en el plan de cuentas"_s});
     EXPECT_EQ(window->reiAccount()->text(), u"        "_s);
@@ -268,7 +272,7 @@ TEST_F(OptionsWindowTest, TheCalendarButtonPutsTheChosenDateInItsField) {
 // The eleven accounts of the hidden page "Asientos automáticos" go back as they came.
 TEST_F(OptionsWindowTest, HiddenAccountsAreLoadedAndSavedAsTheyWere) {
     db->execute("UPDATE Opciones SET EjerFecha1 = #01/01/2024#, EjerFecha2 = #12/31/2024#, "
-                "CUIT = '30-12345678-9'");
+                "CUIT = '30-12345678-1'");
     for (std::size_t i = 0; i < kAutomaticAccounts.size(); ++i)
         db->execute(std::string("UPDATE Opciones SET ") + kAutomaticAccounts[i].column + " = '" +
                     std::to_string(1101 + i) + "'");

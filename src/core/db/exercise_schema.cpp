@@ -58,7 +58,7 @@ const std::vector<std::string_view> kSchema = {
         Empresa LONG, Sucursal LONG, CtaCaja TEXT(8), CtaBancos TEXT(8),
         CtaValoresDep TEXT(8), CtaDeudoresVen TEXT(8), CtaVentas TEXT(8),
         CtaDebitoFis TEXT(8), CtaCupones TEXT(8), CtaTickets TEXT(8),
-        CtaMercaderias TEXT(8), CtaCMV TEXT(8), CtaMonedaExt TEXT(8)))",
+        CtaMercaderias TEXT(8), CtaCMV TEXT(8), CtaMonedaExt TEXT(8), RazonSocial TEXT(100)))",
 
     R"(CREATE TABLE Monedas (Moneda1 TEXT(13), Moneda2 TEXT(13), Moneda3 TEXT(13),
         Moneda4 TEXT(13), Moneda5 TEXT(13)))",

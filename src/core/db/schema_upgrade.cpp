@@ -111,6 +111,10 @@ std::vector<UpgradeStep> buildSteps() {
         {28,
          noColumn("TipoComp", "AsientoAgrupa"),
          {"ALTER TABLE TipoComp ADD COLUMN AsientoAgrupa TEXT(2)"}},
+        // The company's legal name, for the heading of the books.
+        {29,
+         noColumn("Opciones", "RazonSocial"),
+         {"ALTER TABLE Opciones ADD COLUMN RazonSocial TEXT(100)"}},
     };
     steps.insert(steps.end(), rest.begin(), rest.end());
     return steps;

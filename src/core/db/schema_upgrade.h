@@ -1,4 +1,4 @@
-// The schema upgrade run once at start-up: 28 steps that bring an older exercise database
+// The schema upgrade run once at start-up: 29 steps that bring an older exercise database
 // to the current structure, each a structural test and the statements it calls for.
 #pragma once
 
@@ -35,7 +35,7 @@ struct Widening {
 };
 
 struct UpgradeStep {
-    int number; // 1 to 28, as the steps have always been numbered
+    int number; // 1 to 29, as the steps have always been numbered (29: RazonSocial)
     UpgradeTest test;
     std::vector<std::string> statements; // Jet SQL, run one after the other
     std::optional<Widening> widening;    // steps 1 and 3

@@ -8,22 +8,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace zorv {
 
 namespace {
 
 const QString kTemplateDatabase = QStringLiteral("Template.mdb");
 
-// Copies through a temporary name, so that a copy cut short never looks like the file.
+// Copies through a temporary name of this process, so that a copy cut short never looks
+// like the file, and two programs starting at once on a fresh folder do not meet in it.
 bool copyWhole(const QString& source, const QString& target) {
-    const QString part = target + QStringLiteral(".parte");
+    const QString part = target + QStringLiteral(".parte") + QString::number(::getpid());
     QFile::remove(part);
     if (!QFile::copy(source, part)) return false;
     // The copy keeps the source's permissions: an installed file may be read-only.
     QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner);
-    if (QFile::rename(part, target)) return true;
-    QFile::remove(part);
-    return false;
+    const bool placed = QFile::rename(part, target); // never over a file already there
+    if (!placed) QFile::remove(part);
+    return placed || QFileInfo::exists(target);
 }
 
 } // namespace

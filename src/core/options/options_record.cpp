@@ -8,6 +8,7 @@ namespace {
 template <typename Record, typename Visit> void forEachColumn(Record& record, Visit visit) {
     visit(QStringLiteral("EjerFecha1"), record.firstDate);
     visit(QStringLiteral("EjerFecha2"), record.lastDate);
+    visit(QStringLiteral("RazonSocial"), record.companyName);
     visit(QStringLiteral("CUIT"), record.cuit);
     visit(QStringLiteral("Domicilio"), record.address);
     visit(QStringLiteral("Localidad"), record.locality);

@@ -38,7 +38,8 @@ inline constexpr std::array<AutomaticAccount, 11> kAutomaticAccounts{{
 struct OptionsRecord {
     QString firstDate = kBlankDateText; // EjerFecha1
     QString lastDate = kBlankDateText;  // EjerFecha2
-    QString cuit = kBlankCuitText;      // CUIT, dashes included
+    QString cuit = kBlankCuitText;      // CUIT, dashes included; blank: not set
+    QString companyName;                // RazonSocial
     QString address;                    // Domicilio
     QString locality;                   // Localidad
     QString province;                   // Provincia, two letters
@@ -56,6 +57,7 @@ enum class OptionsField {
     FirstDate,
     LastDate,
     Cuit,
+    CompanyName,
     Address,
     Locality,
     Province,

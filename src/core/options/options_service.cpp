@@ -1,6 +1,8 @@
 // Loading, checking and saving the options row, and the look-ups of the Options window.
 #include "core/options/options_service.h"
 
+#include "core/options/cuit.h"
+
 #include "core/common/field_rules.h"
 #include "core/common/formats.h"
 #include "core/common/safe_text.h"
@@ -53,12 +55,6 @@ jet::Value openingEntryValue(const QString& text) {
     return jet::Value::integer(number == 0 ? 1 : number);
 }
 
-bool hasDigit(const QString& text) {
-    for (const QChar c : text)
-        if (c.isDigit()) return true;
-    return false;
-}
-
 } // namespace
 
 OptionsService::OptionsService(jet::Database& db, Interaction& ui, RetryRule::Clock clock)
@@ -97,6 +93,7 @@ void OptionsService::readRow(OptionsRecord& record) {
     record.province = textOr(rows.field("Provincia"), {});
     record.postalCode = textOr(rows.field("CodPostal"), {});
     record.cuit = valueOrDefault(textOr(rows.field("CUIT"), {}), kBlankCuitText);
+    record.companyName = textOr(rows.field("RazonSocial"), {});
     const jet::Value opening = rows.field("AsiAper");
     record.openingEntry = opening.isNull() ? QString() : zeroPadded(textOr(opening, {}), 8);
     record.companionPath = safeText(rows.field("ZorvPath"));
@@ -112,9 +109,9 @@ std::optional<OptionsProblem> OptionsService::validate(const OptionsRecord& reco
         return OptionsProblem{OptionsField::LastDate,
                               QStringLiteral("La segunda fecha no puede ser inferior") +
                                   QStringLiteral(" a la primera fecha del ejercicio")};
-    if (!hasDigit(record.cuit))
-        return OptionsProblem{OptionsField::Cuit,
-                              QStringLiteral("El número de C.U.I.T es incorrecto")};
+    if (cuitIsSet(record.cuit)) // a CUIT nobody typed is not set, and not wrong
+        if (auto problem = cuitProblem(record.cuit))
+            return OptionsProblem{OptionsField::Cuit, *problem};
     return std::nullopt;
 }
 
@@ -151,6 +148,7 @@ void OptionsService::writeRow(const OptionsRecord& record) {
     rows.setField("Provincia", textValue(record.province));
     rows.setField("CuentaAper", textValue(record.retainedEarningsAccount));
     rows.setField("CUIT", textValue(record.cuit));
+    rows.setField("RazonSocial", textValue(record.companyName));
     rows.setField("AsiAper", openingEntryValue(record.openingEntry));
     if (fileExists(QDir(record.companionPath).filePath(QStringLiteral("SS.mdb"))))
         rows.setField("ZorvPath", textValue(record.companionPath));
@@ -170,6 +168,7 @@ const ColumnRule kColumnRules[] = {
     {u"EjerFecha1", OptionsField::FirstDate, 10},
     {u"EjerFecha2", OptionsField::LastDate, 10},
     {u"CUIT", OptionsField::Cuit, 13},
+    {u"RazonSocial", OptionsField::CompanyName, 100},
     {u"Domicilio", OptionsField::Address, 100},
     {u"Localidad", OptionsField::Locality, 100},
     {u"Provincia", OptionsField::Province, 2},
@@ -185,17 +184,6 @@ ColumnRule ruleOf(const QString& column) {
     for (const ColumnRule& rule : kColumnRules)
         if (column.compare(QString::fromUtf16(rule.column), Qt::CaseInsensitive) == 0) return rule;
     return {u"", OptionsField::CompanionPath, 8}; // an automatic account
-}
-
-// "30-12345678-9" from 11 digits, with or without its dashes; nothing otherwise.
-std::optional<QString> cuitText(const QString& value) {
-    QString digits = value;
-    if (value.size() == 13 && value[2] == u'-' && value[11] == u'-')
-        digits = value.left(2) + value.mid(3, 8) + value.mid(12);
-    if (digits.size() != 11) return std::nullopt;
-    for (const QChar c : digits)
-        if (!c.isDigit()) return std::nullopt;
-    return digits.left(2) + u'-' + digits.mid(2, 8) + u'-' + digits.mid(10);
 }
 
 } // namespace
@@ -217,10 +205,12 @@ OptionsService::setOption(OptionsRecord& record, const QString& column, const QS
         break;
     }
     case OptionsField::Cuit: {
-        const std::optional<QString> cuit = cuitText(value);
-        if (!cuit)
-            return OptionsProblem{rule.field, QStringLiteral("El número de C.U.I.T es incorrecto")};
-        text = *cuit;
+        if (!cuitIsSet(value)) {
+            text = kBlankCuitText; // cleared: not set
+            break;
+        }
+        if (auto problem = cuitProblem(value)) return OptionsProblem{rule.field, *problem};
+        text = *cuitText(value);
         break;
     }
     case OptionsField::Province:

@@ -32,7 +32,8 @@ public:
     bool load(OptionsRecord& record);
 
     // The checks of saving, in order: the first date, the last date ("La fecha es
-    // incorrecta"), the last later than the first, and a CUIT holding some digit.
+    // incorrecta"), the last later than the first, and a CUIT that is either blank (not set:
+    // a new exercise's) or whole with its check digit right (cuitProblem).
     static std::optional<OptionsProblem> validate(const OptionsRecord& record);
 
     enum class SaveResult { Saved, Refused, Cancelled };
@@ -52,8 +53,9 @@ public:
     // "dd/mm/yyyy" ("La fecha es incorrecta"), the province upper-cased and looked up ("La
     // Provincia no existe"), a non-blank special account (CuentaAper, REI, ADC) looked up
     // ("El código no existe en el plan de cuentas"), the opening entry written with 8
-    // digits, the CUIT given as 11 digits or "99-99999999-9" ("El número de C.U.I.T es
-    // incorrecto"), and a text longer than its field refused. On a refusal the record is
+    // digits, the CUIT blank (cleared) or given as 11 digits or "99-99999999-9" with its
+    // check digit right (cuitProblem), and a text longer than its field (the razón social
+    // takes 100) refused. On a refusal the record is
     // unchanged. A `column` that is no option is refused with "Opción desconocida: " + column.
     std::optional<OptionsProblem> setOption(OptionsRecord& record, const QString& column,
                                             const QString& value);

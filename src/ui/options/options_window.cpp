@@ -99,6 +99,7 @@ QWidget* OptionsWindow::buildGeneralPage() {
     dates->addStretch();
 
     auto* company = new QGroupBox(QStringLiteral("Datos de la Empresa"));
+    m_companyName = textField(company, QStringLiteral("txtRazonSocial"), 100);
     m_cuit = textField(company, QStringLiteral("mskCUIT"), 13);
     m_cuit->setInputMask(QStringLiteral("00-00000000-0"));
     fitWidthTo(m_cuit, QStringLiteral("00-00000000-00"));
@@ -112,6 +113,7 @@ QWidget* OptionsWindow::buildGeneralPage() {
     m_postalCode = textField(company, QStringLiteral("txtCodPostal"), 10);
     m_postalCode->setFixedWidth(110);
     QFormLayout* form = formIn(company);
+    addFieldRow(form, QStringLiteral("Ra&zón social:"), m_companyName);
     addFieldRow(form, QStringLiteral("&C.U.I.T:"), m_cuit);
     addFieldRow(form, QStringLiteral("D&omicilio:"), m_address);
     addFieldRow(form, QStringLiteral("&Localidad:"), m_locality);
@@ -203,10 +205,10 @@ void OptionsWindow::hideInvisiblePages() {
 }
 
 void OptionsWindow::setTabOrder() {
-    QList<QWidget*> order{m_firstDate,    m_lastDate,         m_cuit,       m_address,
-                          m_locality,     m_province,         m_postalCode, m_companionPath,
-                          m_openingEntry, m_retainedEarnings, m_rei,        m_adc,
-                          m_databaseField};
+    QList<QWidget*> order{m_firstDate,     m_lastDate,     m_companyName,      m_cuit,
+                          m_address,       m_locality,     m_province,         m_postalCode,
+                          m_companionPath, m_openingEntry, m_retainedEarnings, m_rei,
+                          m_adc,           m_databaseField};
     for (QLineEdit* field : m_automatic)
         order << field;
     order << m_accept << m_exit;
@@ -228,6 +230,7 @@ void OptionsWindow::load() {
 void OptionsWindow::showRecord(const OptionsRecord& record) {
     m_firstDate->setText(record.firstDate);
     m_lastDate->setText(record.lastDate);
+    m_companyName->setText(record.companyName);
     m_cuit->setText(record.cuit);
     m_address->setText(record.address);
     m_locality->setText(record.locality);
@@ -246,6 +249,7 @@ OptionsRecord OptionsWindow::record() const {
     OptionsRecord record;
     record.firstDate = m_firstDate->text();
     record.lastDate = m_lastDate->text();
+    record.companyName = m_companyName->text();
     record.cuit = m_cuit->displayText();
     record.address = m_address->text();
     record.locality = m_locality->text();
@@ -289,6 +293,8 @@ QWidget* OptionsWindow::fieldOf(OptionsField field) const {
         return m_lastDate;
     case OptionsField::Cuit:
         return m_cuit;
+    case OptionsField::CompanyName:
+        return m_companyName;
     case OptionsField::Address:
         return m_address;
     case OptionsField::Locality:

@@ -57,6 +57,7 @@ public:
     DateField* firstDate() const { return m_firstDate; }
     DateField* lastDate() const { return m_lastDate; }
     QLineEdit* cuit() const { return m_cuit; }
+    QLineEdit* companyName() const { return m_companyName; }
     CodeField* province() const { return m_province; }
     QLineEdit* openingEntry() const { return m_openingEntry; }
     CodeField* reiAccount() const { return m_rei; }
@@ -98,6 +99,7 @@ private:
     QTabWidget* m_tabs;
     DateField* m_firstDate = nullptr;
     DateField* m_lastDate = nullptr;
+    QLineEdit* m_companyName = nullptr;
     QLineEdit* m_cuit = nullptr;
     QLineEdit* m_address = nullptr;
     QLineEdit* m_locality = nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
@@ -66,7 +67,7 @@ void BalanceWindow::buildReport() {
     r.groupingEntries = groupingEntries();
     BalanceReport report = ExerciseServices::openIn(context()).onBoth<BalanceReport>(ui());
     if (report.build(r, progress()) != ReportOutcome::Built) return;
-    showReport(balanceHandOff(context().exerciseName(), m_fromDate->text(), m_toDate->text(),
+    showReport(balanceHandOff(companyHeading(context()), m_fromDate->text(), m_toDate->text(),
                               m_excelColumns->isChecked()));
 }
 

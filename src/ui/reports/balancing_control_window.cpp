@@ -3,6 +3,7 @@
 
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "ui/journal/entry_search_dialog.h"
 
 #include <QCheckBox>
@@ -132,7 +133,7 @@ BalancingControlRequest BalancingControlWindow::request() const {
 void BalancingControlWindow::buildReport() {
     BalancingControl control = ExerciseServices::openIn(context()).onBoth<BalancingControl>(ui());
     if (control.build(request(), progress()) != ReportOutcome::Built) return;
-    showReport(balancingControlHandOff(context().exerciseName()));
+    showReport(balancingControlHandOff(companyHeading(context())));
 }
 
 } // namespace zorv::ui

@@ -5,6 +5,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "core/reports/chart_listing.h"
 #include "ui/report/report_preview.h"
 #include "ui/widgets/account_field.h"
@@ -79,7 +80,7 @@ void ChartListingWindow::buildReport() {
     const ChartListingRange range{m_fromAccount->text(), m_toAccount->text()};
     if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
     settle();
-    showReport(chartListingHandOff(context().exerciseName()));
+    showReport(chartListingHandOff(companyHeading(context())));
 }
 
 } // namespace zorv::ui

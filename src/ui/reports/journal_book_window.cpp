@@ -5,6 +5,7 @@
 #include "core/common/formats.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "core/reports/book_entries.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/date_field.h"
@@ -146,7 +147,7 @@ void JournalBookWindow::buildReport() {
         return;
     JournalBook book = ExerciseServices::openIn(context()).onBoth<JournalBook>(ui());
     if (book.build(r, progress()) != ReportOutcome::Built) return;
-    showReport(journalBookHandOff(context().exerciseName(), r.copiativo,
+    showReport(journalBookHandOff(companyHeading(context()), r.copiativo,
                                   m_carta->isChecked() ? JournalPaper::Carta : JournalPaper::A4,
                                   m_fromDate->text(), m_toDate->text(), cuit,
                                   m_firstFolio->value()));

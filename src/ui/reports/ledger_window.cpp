@@ -5,6 +5,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -265,7 +266,7 @@ LedgerRequest LedgerWindow::request() const {
 void LedgerWindow::buildReport() {
     LedgerReport ledger = ExerciseServices::openIn(context()).onBoth<LedgerReport>(ui());
     if (ledger.build(request(), progress()) != ReportOutcome::Built) return;
-    showReport(ledgerHandOff(context().exerciseName(), templateFile(), m_fromDate->text(),
+    showReport(ledgerHandOff(companyHeading(context()), templateFile(), m_fromDate->text(),
                              m_toDate->text(), m_fromAccount->text(), m_toAccount->text()));
 }
 

@@ -4,6 +4,7 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "core/options/company_heading.h"
 #include "core/reports/book_entries.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -127,7 +128,7 @@ void TrialBalanceWindow::buildReport() {
     TrialBalanceReport report =
         ExerciseServices::openIn(context()).onBoth<TrialBalanceReport>(ui());
     if (report.build(request(), progress()) != ReportOutcome::Built) return;
-    showReport(trialBalanceHandOff(context().exerciseName(), m_fromDate->text(), m_toDate->text(),
+    showReport(trialBalanceHandOff(companyHeading(context()), m_fromDate->text(), m_toDate->text(),
                                    m_fromAccount->text(), m_toAccount->text()));
 }
 

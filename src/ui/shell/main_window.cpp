@@ -1,6 +1,7 @@
 // The main window: building it from its tables, running its commands, closing it.
 #include "ui/shell/main_window.h"
 
+#include "core/demo/demo_company.h"
 #include "core/exercise/exercise_services.h"
 #include "core/exercise/regional_check.h"
 #include "ui/shell/about_window.h"
@@ -23,7 +24,8 @@ namespace {
 // The commands the main window carries out itself.
 bool isBuiltIn(const QString& command) {
     return command == command::changeExercise || command == command::quit ||
-           command == command::closeMainWindow || command == command::about;
+           command == command::closeMainWindow || command == command::about ||
+           command == command::demoCompany;
 }
 
 QString storageModeOf(const ExerciseContext& context) {
@@ -122,6 +124,8 @@ bool MainWindow::runBuiltIn(const QString& command) {
         close();
     else if (command == command::about)
         about();
+    else if (command == command::demoCompany)
+        createDemoCompany();
     else
         return false;
     return true;
@@ -148,13 +152,32 @@ void MainWindow::openWindow(const MenuRow& row) {
 void MainWindow::changeExercise() {
     const std::optional<QString> name = m_services.pickExercise(this);
     if (!name) return; // the open exercise stays
+    openExercise(*name);
+}
+
+void MainWindow::openExercise(const QString& name) {
     // The windows work on the open exercise's handle, which is about to close.
     if (!m_open->closeAll()) return;
-    if (!m_services.changeExercise(*name)) {
+    if (!m_services.changeExercise(name)) {
         QCoreApplication::exit(1);
         return;
     }
     load();
+}
+
+void MainWindow::createDemoCompany() {
+    ExerciseManager manager(
+        {m_services.context.dataDirectory(), m_services.settings.databasePassword(), {}},
+        m_services.ui);
+    const DemoOutcome outcome = zorv::createDemoCompany(manager, m_services.ui);
+    if (!outcome.problem.isEmpty()) m_services.ui.message(outcome.problem, Icon::Warning);
+    if (!outcome.created) return;
+    const QString question = QStringLiteral("Se creó la empresa de demostración %1 (%2 asientos). "
+                                            "¿Desea abrirla ahora?")
+                                 .arg(kDemoExerciseName)
+                                 .arg(outcome.entries);
+    if (m_services.ui.ask(question, Buttons::YesNo, Icon::Question) == Answer::Yes)
+        openExercise(kDemoExerciseName);
 }
 
 void MainWindow::about() {

@@ -71,6 +71,10 @@ private:
     void addWindowMenu();
     void rebuildToolBar();
     void changeExercise();
+    // Closes the windows and opens exercise `name` in place of the open one.
+    void openExercise(const QString& name);
+    // "Ayuda › Crear empresa de demostración", then the offer to open it.
+    void createDemoCompany();
     void about();
     void quit();
 

@@ -117,6 +117,7 @@ std::vector<MenuRow> helpMenu() {
     return {
         menu(QStringLiteral("Ayuda")),
         item(QStringLiteral("Acerda de..."), command::about, OpenMode::Modal),
+        item(QStringLiteral("Crear empresa de demostración"), command::demoCompany),
     };
 }
 

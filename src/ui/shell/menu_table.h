@@ -47,6 +47,7 @@ inline const QString changeExercise = QStringLiteral("changeExercise");
 inline const QString quit = QStringLiteral("quit");
 inline const QString closeMainWindow = QStringLiteral("closeMainWindow");
 inline const QString about = QStringLiteral("about");
+inline const QString demoCompany = QStringLiteral("demoCompany");
 inline const QString chartOfAccounts = QStringLiteral("chartOfAccounts");
 inline const QString entryEditor = QStringLiteral("entryEditor");
 inline const QString options = QStringLiteral("options");

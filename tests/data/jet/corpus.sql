@@ -204,6 +204,9 @@ ALTER TABLE TipoComp ADD COLUMN TipoAgrupa TEXT(1)
 -- schema upgrade: source type of a grouping entry type -- on: old-exercise
 ALTER TABLE TipoComp ADD COLUMN AsientoAgrupa TEXT(2)
 ;
+-- schema upgrade: the company's legal name for the heading of the books -- on: old-exercise
+ALTER TABLE Opciones ADD COLUMN RazonSocial TEXT(100)
+;
 -- exercise manager, inheriting a chart: remove the entries of the new exercise
 DELETE * FROM Asientos
 ;

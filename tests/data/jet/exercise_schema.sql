@@ -141,7 +141,8 @@ CREATE TABLE Opciones (
     CtaTickets TEXT(8),
     CtaMercaderias TEXT(8),
     CtaCMV TEXT(8),
-    CtaMonedaExt TEXT(8)
+    CtaMonedaExt TEXT(8),
+    RazonSocial TEXT(100)
 )
 ;
 -- Names of the five currencies (one row).
