@@ -356,7 +356,7 @@ void EntryEditorWindow::loadEntry(qint64 number) {
     if (loaded.entry) showHeader(*loaded.entry);
     m_mode = loaded.mode;
     readWorkLines();
-    recomputeTotals(true);
+    recomputeTotals();
     markLinesSaved();
     m_number->setEnabled(false);
     showModeInTitle();
@@ -415,15 +415,12 @@ void EntryEditorWindow::writeWorkLines() {
     completed([this] { m_rule.run([this] { m_work.replace(m_model->lines()); }); });
 }
 
-void EntryEditorWindow::recomputeTotals(bool thousands) {
+// The totals read as the cells above them: "1.521,28".
+void EntryEditorWindow::recomputeTotals() {
     const WorkTotals totals = totalsOf(m_model->lines());
     const jet::Currency debit = roundAmount(totals.debit), credit = roundAmount(totals.credit);
-    const auto text = [thousands](jet::Currency amount) {
-        return thousands ? formatAmount(amount)
-                         : formatNumber(amount, 2, QStringLiteral(","), QString());
-    };
-    m_debitTotal->setText(text(debit));
-    m_creditTotal->setText(text(credit));
+    m_debitTotal->setText(formatAmount(debit));
+    m_creditTotal->setText(formatAmount(credit));
     m_difference = roundAmount(jet::Currency{totals.debit.units - totals.credit.units});
     for (QLabel* total : {m_debitTotal, m_creditTotal}) {
         QFont font = total->font();
@@ -460,7 +457,7 @@ bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         goToCell(qMax(0, currentRow()), kAccountColumn);
         return true;
     }
-    if (widget == m_grid || m_grid->isAncestorOf(widget)) return handleGridKey(widget, key);
+    if (widget == m_grid || m_grid->isAncestorOf(widget)) return handleGridKey(key);
     return false;
 }
 
