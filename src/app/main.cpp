@@ -14,17 +14,22 @@
 #include "ui/shell/icons.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/qt_interaction.h"
+#include "ui/shell/qt_translations.h"
 #include "ui/shell/window_registry.h"
 #include "ui/templates/templates_windows.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QTextStream>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorv-contable"));
     QApplication::setWindowIcon(zorv::ui::icon(QStringLiteral("logo")));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    if (!zorv::ui::installQtSpanish(app))
+        QTextStream(stderr) << "No se encontró " << zorv::ui::qtSpanishCatalogue()
+                            << ": los diálogos de Qt se verán en inglés.\n";
 
     const auto settings = zorv::UserSettings::forUser();
     zorv::ui::QtInteraction interaction(zorv::ui::MainWindow::programTitle());

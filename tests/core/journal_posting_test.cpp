@@ -50,7 +50,6 @@ TEST_P(PostingRules, RefuseOrIgnoreBeforeAnythingIsWritten) {
 }
 
 const char* const kPeriod = "No se respetan las fechas configuradas para el ejercicio";
-const char* const kBalance = "El total del DEBE debe ser igual al total del HABER";
 const char* const kBadDate = "La fecha es incorrecta";
 const char* const kControl = "La descripción no puede contener saltos de línea, tabulaciones ni "
                              "otros caracteres de control.";
@@ -105,12 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ZeroDebitSaysNothing", JournalEntry{}.number(5).credit(u"4101"_s, u"100"_s),
                  false, Status::Ignored, "", EntryField::None},
         RuleCase{"Unbalanced", cashSale(5).credit(u"4101"_s, u"0,01"_s), false, Status::Refused,
-                 kBalance, EntryField::Lines},
+                 "El total del DEBE debe ser igual al total del HABER: DEBE 100,00, HABER "
+                 "100,01, diferencia 0,01",
+                 EntryField::Lines},
         // What is stored balances exactly, not only as shown with two decimals.
         RuleCase{
             "UnequalInTheThirdDecimal",
             JournalEntry{}.number(5).debit(u"1101"_s, u"100,004"_s).credit(u"4101"_s, u"100"_s),
-            false, Status::Refused, kBalance, EntryField::Lines},
+            false, Status::Refused,
+            "El total del DEBE debe ser igual al total del HABER: DEBE 100,0040, HABER 100,00, "
+            "diferencia 0,0040",
+            EntryField::Lines},
         // The line is never dropped to make the rest look balanced.
         RuleCase{"AmountWithoutAccount",
                  JournalEntry{}.number(5).debit(u"1101"_s, u"100"_s).credit(u""_s, u"100"_s), false,
@@ -224,8 +228,9 @@ TEST(PostingGroupedEntry, DuplicateNumberKeepsTheGroupingEntry) {
     EXPECT_EQ(r.save.status, SaveResult::Status::DuplicateNumber);
     // Proposed inside the transaction, after 10 was deleted: 5 is free once it is back.
     EXPECT_EQ(r.save.proposedNumber, 5);
-    EXPECT_EQ(r.save.message, u"El número de asiento 0000004 ya existe. Nuevo número asignado: 0000005. "
-                              "Intente grabar nuevamente"_s);
+    EXPECT_EQ(r.save.message,
+              u"El número de asiento 0000004 ya existe. Nuevo número asignado: 0000005. "
+              "Intente grabar nuevamente"_s);
     EXPECT_EQ(f.rows("SELECT Asiento, Agrupado, IdAgrupado FROM Asientos ORDER BY Asiento"),
               (std::vector<std::string>{"3|N|10", "4|N|0", "10|S|0"}));
     EXPECT_EQ(f.count("SELECT Count(*) FROM Asientos_Items WHERE Debe = 9"), 0);

@@ -157,12 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CloseCase{"CancelKeepsTheLines", true, Answer::Cancel, false, "", {}},
                     CloseCase{"NoDropsThem", true, Answer::No, true, "", {}},
                     CloseCase{"YesSavesThem", true, Answer::Yes, true, "2", {}},
-                    CloseCase{"YesOnAnUnbalancedEntryKeepsTheWindow",
-                              false,
-                              Answer::Yes,
-                              false,
-                              "",
-                              {u"El total del DEBE debe ser igual al total del HABER"_s}}),
+                    CloseCase{
+                        "YesOnAnUnbalancedEntryKeepsTheWindow",
+                        false,
+                        Answer::Yes,
+                        false,
+                        "",
+                        {u"El total del DEBE debe ser igual al total del HABER: DEBE 100,00, HABER "
+                         u"0,00, diferencia 100,00"_s}}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST_F(EditorInMainWindowTest, AnEditorWithoutTypedLinesClosesWithoutAQuestion) {

@@ -32,7 +32,7 @@ struct UnreadableAmount {
     const char* name;
     QString typed;
     Qt::Key leave; // the key the user leaves the cell with
-    QString shown; // the text refused ("." types the decimal comma)
+    QString shown; // the text refused
 };
 
 class EditorUnreadableAmounts : public EditorTest,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnreadableAmount{"FiveDecimalsThenEnter", u"12,34567"_s, Qt::Key_Return, u"12,34567"_s},
         UnreadableAmount{"LetterThenTab", u"12a"_s, Qt::Key_Tab, u"12a"_s},
-        UnreadableAmount{"TwoSeparatorsThenF10", u"1.234.56"_s, Qt::Key_F10, u"1,234,56"_s}),
+        UnreadableAmount{"TwoSeparatorsThenF10", u"1.234.56"_s, Qt::Key_F10, u"1.234.56"_s}),
     [](const testing::TestParamInfo<UnreadableAmount>& info) { return info.param.name; });
 
 // ---- a number taken meanwhile

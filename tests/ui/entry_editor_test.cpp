@@ -99,8 +99,8 @@ TEST_F(EditorTest, TypeBalanceSaveReloadCorrectAndDeleteAnEntry) {
     press(Qt::Key_F1);
     EXPECT_EQ(cell(5, ui::kCreditColumn), u"310,60"_s);
     EXPECT_EQ(window->difference().units, 0);
-    EXPECT_EQ(window->debitTotal()->text(), u"1210,60"_s);
-    EXPECT_EQ(window->creditTotal()->text(), u"1210,60"_s);
+    EXPECT_EQ(window->debitTotal()->text(), u"1.210,60"_s);
+    EXPECT_EQ(window->creditTotal()->text(), u"1.210,60"_s);
     EXPECT_TRUE(window->debitTotal()->font().bold());
 
     press(Qt::Key_F10);
@@ -233,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                         t.enter();
                         t.enter();
                     },
-                    u"El total del DEBE debe ser igual al total del HABER"_s},
+                    u"El total del DEBE debe ser igual al total del HABER: DEBE 100,00, HABER "
+                    u"0,00, diferencia 100,00"_s},
         RefusalCase{"DateOutsideTheExercise",
                     [](EditorTest& t) {
                         t.press(Qt::Key_Backtab);

@@ -305,9 +305,17 @@ TEST_F(MainWindowTest, StatusShowsHowTheOpenExerciseIsStored) {
     auto window = openMainWindow();
 
     EXPECT_EQ(window->statusStrip()->panel(2)->text(), QStringLiteral("Ejercicio2025"));
-    const QString storage = window->statusStrip()->panel(3)->text();
-    EXPECT_EQ(storage, QString::fromStdString(context.exercise()->journalMode()));
-    EXPECT_TRUE(storage.startsWith(QStringLiteral("Disco local"))) << storage.toStdString();
+    const QString mode = QString::fromStdString(context.exercise()->journalMode());
+    ASSERT_TRUE(mode.startsWith(QStringLiteral("Disco local: "))) << mode.toStdString();
+    EXPECT_EQ(window->statusStrip()->panel(3)->text(), QStringLiteral("Disco local"))
+        << "the journal mode is for Acerca de";
+    QString shown;
+    test::WhenDialogOpens<AboutWindow> driver([&shown](AboutWindow* about) {
+        shown = about->findChild<QLabel*>(QStringLiteral("lblStorage"))->text();
+        QTest::keyClick(about, Qt::Key_Return);
+    });
+    window->menuAction(QStringLiteral("about"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("Base de datos: ") + mode);
 }
 
 TEST_F(MainWindowTest, ChangeOfExerciseReloadsTheStatusAndClosesOpenWindows) {

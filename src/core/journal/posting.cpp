@@ -71,6 +71,26 @@ std::optional<Refusal> textRefusal(const EntryDraft& draft, const std::vector<Wo
     return std::nullopt;
 }
 
+// Amounts with two decimals, or four when they have more (a line stored by another program).
+QString shownAmount(jet::Currency amount) {
+    return formatAmount(amount, amount.units % 100 == 0 ? 2 : 4);
+}
+
+// The totals as shown and what is missing on one side. The sums fit: the balance check
+// has refused an overflow before.
+QString unbalancedMessage(const std::vector<PostedLine>& lines) {
+    jet::Currency debit, credit;
+    for (const PostedLine& line : lines) {
+        debit.units += line.debit.units;
+        credit.units += line.credit.units;
+    }
+    const qint64 difference = debit.units - credit.units;
+    return QStringLiteral("El total del DEBE debe ser igual al total del HABER: DEBE ") +
+           shownAmount(debit) + QStringLiteral(", HABER ") + shownAmount(credit) +
+           QStringLiteral(", diferencia ") +
+           shownAmount(jet::Currency{difference < 0 ? -difference : difference});
+}
+
 QString groupingEntryWait(qint64 number) {
     return QStringLiteral("Borrando ASIENTO AGRUPADOR NRO. ") + entryNumberText(number);
 }
@@ -162,10 +182,8 @@ std::optional<Refusal> EntryPosting::linesRefusal(const EntryDraft& draft,
         if (const auto fault = numberFault(draft.number, NumberOwner::Ordinary))
             return warning(*fault, EntryField::Number);
     if (const auto fault = balanceFault(lines))
-        return fault->line >= 0
-                   ? lineRefusal(draft.number, *fault)
-                   : warning(QStringLiteral("El total del DEBE debe ser igual al total del HABER"),
-                             EntryField::Lines);
+        return fault->line >= 0 ? lineRefusal(draft.number, *fault)
+                                : warning(unbalancedMessage(lines), EntryField::Lines);
     const ChartLookup chart(m_store.database());
     const auto fault = m_store.retryRule().run([&] { return accountFault(chart, lines); });
     if (fault) return lineRefusal(draft.number, *fault);

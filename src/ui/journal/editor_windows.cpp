@@ -9,11 +9,13 @@ namespace zorv::ui {
 
 void registerEntryEditorWindows(WindowRegistry& registry, ExerciseContext& context,
                                 Interaction& ui) {
-    registry.add(command::entryEditor, [&context, &ui](QWidget* parent) -> QWidget* {
+    // The date of the last entry saved lives as long as the program: a new editor proposes it.
+    auto lastDate = std::make_shared<LastEntryDate>();
+    registry.add(command::entryEditor, [&context, &ui, lastDate](QWidget* parent) -> QWidget* {
         const auto services = ExerciseServices::of(context, true);
         if (!services) return nullptr;
         return new EntryEditorWindow(
-            {*services, ui, &context.pickerTexts(), context.exerciseName()}, {}, parent);
+            {*services, ui, &context.pickerTexts(), context.exerciseName(), lastDate}, {}, parent);
     });
 }
 

@@ -355,7 +355,7 @@ void EntryEditorWindow::loadEntry(qint64 number) {
     if (loaded.entry) showHeader(*loaded.entry);
     m_mode = loaded.mode;
     readWorkLines();
-    recomputeTotals(true);
+    recomputeTotals();
     markLinesSaved();
     m_number->setEnabled(false);
     showModeInTitle();
@@ -414,15 +414,13 @@ void EntryEditorWindow::writeWorkLines() {
     completed([this] { m_work.replace(m_model->lines()); });
 }
 
-// Totals past the currency range are not shown as numbers: they say so, and the save
-// refuses the entry.
-void EntryEditorWindow::recomputeTotals(bool thousands) {
+// The totals read as the cells above them: "1.521,28". Totals past the currency range are
+// not shown as numbers: they say so, and the save refuses the entry.
+void EntryEditorWindow::recomputeTotals() {
     const WorkTotals totals = totalsOf(m_model->lines());
     const auto text = [&](jet::Currency amount) {
-        if (totals.overflow) return QStringLiteral("Desbordamiento");
-        amount = roundAmount(amount);
-        return thousands ? formatAmount(amount)
-                         : formatNumber(amount, 2, QStringLiteral(","), QString());
+        return totals.overflow ? QStringLiteral("Desbordamiento")
+                               : formatAmount(roundAmount(amount));
     };
     m_debitTotal->setText(text(totals.debit));
     m_creditTotal->setText(text(totals.credit));
@@ -462,7 +460,7 @@ bool EntryEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         goToCell(qMax(0, currentRow()), kAccountColumn);
         return true;
     }
-    if (widget == m_grid || m_grid->isAncestorOf(widget)) return handleGridKey(widget, key);
+    if (widget == m_grid || m_grid->isAncestorOf(widget)) return handleGridKey(key);
     return false;
 }
 

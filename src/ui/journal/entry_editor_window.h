@@ -138,7 +138,7 @@ private:
     void setGroupingState(bool grouping, qint64 groupedInto);
     void readWorkLines();
     void writeWorkLines();
-    void recomputeTotals(bool thousands = false);
+    void recomputeTotals();
     QDate today() const;
 
     // entry_editor_window_grid.cpp: cells and grid keys.
@@ -147,8 +147,7 @@ private:
     std::optional<QString> checkAmountCell(const QString& text);
     void cellRefused(int row, int column, const QString& typed);
     void reopenCell(int row, int column, const QString& typed);
-    bool handleGridKey(QObject* receiver, QKeyEvent* key);
-    bool typeDecimalComma(QObject* receiver);
+    bool handleGridKey(QKeyEvent* key);
     QWidget* openEditor() const;
     bool commitOpenEditor();
     void gridEnter();

@@ -1,5 +1,5 @@
 // The entry editor's grid: the check of typed cells and the grid keys (Enter per column,
-// F1, F5, Insert, "." as the decimal comma).
+// F1, F5, Insert).
 #include "core/common/formats.h"
 #include "ui/journal/entry_editor_window.h"
 #include "ui/journal/entry_grid.h"
@@ -63,8 +63,16 @@ std::optional<QString> EntryEditorWindow::checkCell(int row, int column, const Q
 
 // An amount the grid cannot read is never kept as text: it would count as nothing in the
 // totals and in the save, and the entry would look balanced when it is not.
+// A negative amount is refused too: a credit is typed in HABER, never as a negative debit.
 std::optional<QString> EntryEditorWindow::checkAmountCell(const QString& text) {
     const std::optional<QString> amount = roundedCellText(text);
+    if (amount && amount->startsWith(u'-')) {
+        m_services.ui.message(QStringLiteral("El importe \"") + text.trimmed() +
+                                  QStringLiteral("\" es negativo. Escriba el importe sin signo, "
+                                                 "en la columna que corresponde: DEBE o HABER"),
+                              Icon::Warning);
+        return std::nullopt;
+    }
     if (!amount)
         m_services.ui.message(QStringLiteral("El importe \"") + text.trimmed() +
                                   QStringLiteral("\" no es válido. Escríbalo con coma decimal y "
@@ -127,24 +135,10 @@ bool EntryEditorWindow::commitOpenEditor() {
 
 // ---- keys
 
-// "." types the decimal comma in the amount columns, also as the key that opens the cell
-// (which then replaces the cell's text, as any other key does). False elsewhere.
-bool EntryEditorWindow::typeDecimalComma(QObject* receiver) {
-    const int column = currentColumn();
-    if (column == kAccountColumn || column == kDescriptionColumn || currentRow() < 0) return false;
-    if (!openEditor()) {
-        if (!m_model->flags(m_grid->currentIndex()).testFlag(Qt::ItemIsEditable)) return false;
-        m_grid->edit(m_grid->currentIndex());
-        receiver = openEditor();
-    }
-    auto* edit = qobject_cast<QLineEdit*>(receiver);
-    if (!edit) return false;
-    edit->insert(QStringLiteral(","));
-    return true;
-}
-
-bool EntryEditorWindow::handleGridKey(QObject* receiver, QKeyEvent* key) {
-    if (key->text() == QStringLiteral(".") && typeDecimalComma(receiver)) return true;
+// A "." typed in an amount stays as typed: the amount's reading decides what it is. A single
+// point before one or two digits is the decimal sign, as the keypad types it ("12.5");
+// points in groups of three are thousands points ("1.500", "1.500,50").
+bool EntryEditorWindow::handleGridKey(QKeyEvent* key) {
     const int code = key->key();
     const bool gridKey = code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_F1 ||
                          code == Qt::Key_F5 || code == Qt::Key_Insert;
@@ -286,16 +280,15 @@ void EntryEditorWindow::gridF1() {
 }
 
 // The line takes the difference on one side and nothing on the other, so that an entry
-// whose line had no amount balances.
+// whose line had no amount balances. The side asked for when that gives a positive amount,
+// else the other one: amounts are never negative.
 void EntryEditorWindow::balanceLine(int row, int column) {
     WorkLine line = m_model->line(row);
-    if (column == kDebitColumn) {
-        line.debit = plainAmount(jet::Currency{-m_difference.units});
-        line.credit.clear();
-    } else {
-        line.credit = plainAmount(m_difference);
-        line.debit.clear();
-    }
+    const qint64 owed = column == kDebitColumn ? -m_difference.units : m_difference.units;
+    const bool onDebit = (column == kDebitColumn) == (owed >= 0);
+    const QString amount = plainAmount(jet::Currency{owed < 0 ? -owed : owed});
+    line.debit = onDebit ? amount : QString();
+    line.credit = onDebit ? QString() : amount;
     m_model->setLine(row, line);
 }
 

@@ -18,9 +18,12 @@ ExportKind kind(const char* extension, int code) {
     return {ext, QStringLiteral("*.") + ext, code};
 }
 
+// The dialog does not ask about a file that exists: the viewer asks once, about the name
+// with its extension, which the dialog may not have seen.
 QString defaultChooser(QWidget* parent, const QString& title, const QString& proposal,
                        const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, proposal, filter);
+    return QFileDialog::getSaveFileName(parent, title, proposal, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace

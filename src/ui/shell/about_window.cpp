@@ -36,7 +36,7 @@ QWidget* separatorLine(QWidget* parent) {
 
 } // namespace
 
-AboutWindow::AboutWindow(const QString& programTitle, QWidget* parent)
+AboutWindow::AboutWindow(const QString& programTitle, const QString& storage, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Acerca de ") + programTitle);
@@ -52,12 +52,17 @@ AboutWindow::AboutWindow(const QString& programTitle, QWidget* parent)
     auto* purpose = new QLabel(
         QStringLiteral("Contabilidad por partida doble para empresas argentinas."), this);
     purpose->setWordWrap(true);
+    auto* stored = new QLabel(QStringLiteral("Base de datos: ") + storage, this);
+    stored->setObjectName(QStringLiteral("lblStorage"));
+    stored->setWordWrap(true);
+    stored->setVisible(!storage.isEmpty());
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(titleLabel(programTitle, this));
     texts->addWidget(version);
     texts->addSpacing(8);
     texts->addWidget(purpose);
+    texts->addWidget(stored);
     texts->addStretch();
 
     auto* top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 // The about window: "Acerca de " + the program's title, the title in large bold type, the
-// version, and one "Aceptar" button that is both the default and the cancel button.
+// version, how the open exercise's database is stored, and one "Aceptar" button that is
+// both the default and the cancel button.
 #pragma once
 
 #include <QDialog>
@@ -12,7 +13,10 @@ QString versionText();
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    AboutWindow(const QString& programTitle, QWidget* parent = nullptr);
+    // `storage`: where and how the open exercise is stored, with its journal mode ("Disco
+    // local: registro WAL, ..."); nothing shown when empty.
+    AboutWindow(const QString& programTitle, const QString& storage = {},
+                QWidget* parent = nullptr);
 };
 
 } // namespace zorv::ui

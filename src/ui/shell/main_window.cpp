@@ -181,7 +181,8 @@ void MainWindow::createDemoCompany() {
 }
 
 void MainWindow::about() {
-    AboutWindow window(programTitle(), this);
+    const auto services = ExerciseServices::of(m_services.context);
+    AboutWindow window(programTitle(), services ? services->storageMode() : QString(), this);
     window.exec();
 }
 

@@ -10,6 +10,19 @@
 
 namespace zorv::ui {
 
+namespace {
+
+// The place a storage mode starts with; any other text as it is.
+QString storagePlace(const QString& storageMode) {
+    for (const char* place : {"Disco local", "Carpeta de red", "Solo lectura"}) {
+        const QString text = QString::fromUtf8(place);
+        if (storageMode.startsWith(text)) return text;
+    }
+    return storageMode;
+}
+
+} // namespace
+
 StatusStrip::StatusStrip(QWidget* parent)
     : QStatusBar(parent)
     , m_progress(new QProgressBar(this))
@@ -45,7 +58,7 @@ QLabel* StatusStrip::addPanel(const QString& name, int stretch) {
 
 void StatusStrip::showExercise(const QString& name, const QString& storageMode) {
     panel(2)->setText(name);
-    panel(3)->setText(storageMode);
+    panel(3)->setText(storagePlace(storageMode));
     panel(3)->setToolTip(storageMode);
 }
 

@@ -18,7 +18,8 @@ class StatusStrip : public QStatusBar {
 public:
     explicit StatusStrip(QWidget* parent = nullptr);
 
-    // Panel 2 shows the exercise name, panel 3 the storage mode of its database.
+    // Panel 2 shows the exercise name, panel 3 where its database lies ("Disco local",
+    // "Carpeta de red", "Solo lectura") without the journal mode, which "Acerca de" shows.
     void showExercise(const QString& name, const QString& storageMode);
     // Panel `number`, 1 to 5.
     QLabel* panel(int number) const { return m_panels.at(number - 1); }
