@@ -5,13 +5,13 @@
 // memory), and the ledger of every account through the same pipeline to text and to PDF.
 #include "bench_support.h"
 #include "core/common/scripted_interaction.h"
+#include "core/common/user_settings.h"
 #include "core/reports/balance_report.h"
 #include "core/reports/journal_book.h"
 #include "core/reports/ledger_report.h"
 #include "core/reports/trial_balance.h"
 #include "exercise_book.h"
 #include "jet/database.h"
-#include "core/common/user_settings.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
@@ -385,8 +385,7 @@ int run(const bench::Options& o) {
     if (o.selected("mayor")) {
         zorv::ScriptedInteraction ui;
         zorv::SilentProgress progress;
-        zorv::ScriptedInteraction selectionUi;
-    zorv::LedgerSelection(*exercise, *scratch, selectionUi).recreate();
+        zorv::LedgerSelection(*exercise, *scratch).recreate();
         zorv::LedgerRequest r;
         r.from = bench::dayOf(2024, 1, 1);
         r.to = bench::lastDayOf(12);

@@ -3,9 +3,9 @@
 
 #include "book_load.h"
 #include "book_source.h"
+#include "core/common/user_settings.h"
 #include "core/db/exercise_schema.h"
 #include "jet/database.h"
-#include "core/common/user_settings.h"
 #include "jet/error.h"
 
 #include <sys/resource.h>
@@ -26,8 +26,8 @@ void loadExercise(const Options& o, const std::string& path) {
         try {
             const Book book = readBook(bookFile);
             std::filesystem::remove(path);
-            auto db = zorv::createExerciseDatabase(
-                QString::fromStdString(path), zorv::UserSettings::defaultDatabasePassword());
+            auto db = zorv::createExerciseDatabase(QString::fromStdString(path),
+                                                   zorv::UserSettings::defaultDatabasePassword());
             db->execute("UPDATE Opciones SET EjerFecha1 = #1/1/2024#, EjerFecha2 = #12/31/2024#");
             loadThroughLayer(*db, book);
             _exit(0);

@@ -5,10 +5,10 @@
 // the lines and memory that does not grow with them.
 #include "bench_support.h"
 #include "core/common/scripted_interaction.h"
+#include "core/common/user_settings.h"
 #include "core/reports/ledger_report.h"
 #include "exercise_book.h"
 #include "jet/database.h"
-#include "core/common/user_settings.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
@@ -279,8 +279,7 @@ int run(const bench::Options& o) {
     auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true});
 
     // The window fills the selection table when it opens; no account is marked.
-    zorv::ScriptedInteraction selectionUi;
-    zorv::LedgerSelection(*exercise, *scratch, selectionUi).recreate();
+    zorv::LedgerSelection(*exercise, *scratch).recreate();
     const std::string busy = busiestAccount(*exercise);
     std::vector<bench::Measurement> rows;
     auto measure = [&](const std::string& work, const std::string& from, const std::string& to,

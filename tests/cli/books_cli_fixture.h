@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli_run.h"
+#include "core/common/user_settings.h"
 #include "jet/database.h"
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
@@ -32,8 +33,9 @@ protected:
 
     // The exercise, open, for what a test adds with raw SQL.
     std::unique_ptr<jet::Database> openExercise() {
-        return jet::Database::open(dir.file("Archivos/Libros.mdb"),
-                                   {.password = zorv::test::defaultPassword()});
+        return jet::Database::open(
+            dir.file("Archivos/Libros.mdb"),
+            {.password = zorv::UserSettings::defaultDatabasePassword().toStdString()});
     }
     CliRun cli(const std::string& args) { return zorv::test::runCli(dir, args); }
     CliRun report(const std::string& verb, const std::string& format, const std::string& file,
