@@ -5,7 +5,6 @@
 #include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
-#include "core/options/company_heading.h"
 #include "core/reports/chart_listing.h"
 #include "ui/report/report_preview.h"
 #include "ui/widgets/account_field.h"
@@ -37,12 +36,9 @@ void settle() {
 
 ChartListingWindow::ChartListingWindow(ExerciseContext& context, Interaction& ui,
                                        ReportViewer& viewer, QWidget* parent)
-    : ReportParameterWindow(
-          {QStringLiteral("frmInfPlanDeCuentasGlobal"), QStringLiteral("Plan de Cuentas")}, ui,
-          parent)
-    , m_context(context)
-    , m_viewer(viewer)
-    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
+    : ExerciseReportWindow(
+          {QStringLiteral("frmInfPlanDeCuentasGlobal"), QStringLiteral("Plan de Cuentas")}, context,
+          ui, viewer, parent) {
     auto* form = new QFormLayout;
     m_fromAccount = addCodeField();
     m_toAccount = addCodeField();
@@ -58,10 +54,8 @@ ChartListingWindow::ChartListingWindow(ExerciseContext& context, Interaction& ui
     m_fromAccount->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-ChartListingWindow::~ChartListingWindow() = default;
-
 AccountField* ChartListingWindow::addCodeField() {
-    auto* field = new AccountField(*m_chart, &m_context.pickerTexts(), this);
+    auto* field = new AccountField(chart(), &context().pickerTexts(), this);
     field->setNameVisible(false);
     field->setLeaveCheck([] {}); // only Enter checks the code
     field->setEnterCheck([this, field] { return checkCode(field); });
@@ -72,7 +66,7 @@ bool ChartListingWindow::checkCode(AccountField* field) {
     const QString code = field->text().trimmed();
     if (code.isEmpty()) return true;
     bool found = false;
-    if (!completed([&] { found = m_chart->find(code).has_value(); })) return false;
+    if (!completed([&] { found = chart().find(code).has_value(); })) return false;
     if (found) return true;
     ui().message(unknownAccountMessage(), Icon::Warning);
     field->setText({});
@@ -81,12 +75,11 @@ bool ChartListingWindow::checkCode(AccountField* field) {
 }
 
 void ChartListingWindow::buildReport() {
-    ChartListing listing = ExerciseServices::openIn(m_context).onBoth<ChartListing>(ui());
+    ChartListing listing = ExerciseServices::openIn(context()).onBoth<ChartListing>(ui());
     const ChartListingRange range{m_fromAccount->text(), m_toAccount->text()};
     if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
-    ui().setBusy(false);
     settle();
-    showBuiltReport(m_viewer, m_context, chartListingHandOff(companyHeading(m_context)));
+    showReport(chartListingHandOff(context().exerciseName()));
 }
 
 } // namespace zorv::ui
