@@ -385,7 +385,8 @@ int run(const bench::Options& o) {
     if (o.selected("mayor")) {
         zorv::ScriptedInteraction ui;
         zorv::SilentProgress progress;
-        zorv::LedgerSelection(*exercise, *scratch).recreate();
+        zorv::ScriptedInteraction selectionUi;
+        zorv::LedgerSelection(*exercise, *scratch, selectionUi).recreate();
         zorv::LedgerRequest r;
         r.from = bench::dayOf(2024, 1, 1);
         r.to = bench::lastDayOf(12);

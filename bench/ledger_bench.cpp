@@ -279,7 +279,8 @@ int run(const bench::Options& o) {
     auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true});
 
     // The window fills the selection table when it opens; no account is marked.
-    zorv::LedgerSelection(*exercise, *scratch).recreate();
+    zorv::ScriptedInteraction selectionUi;
+    zorv::LedgerSelection(*exercise, *scratch, selectionUi).recreate();
     const std::string busy = busiestAccount(*exercise);
     std::vector<bench::Measurement> rows;
     auto measure = [&](const std::string& work, const std::string& from, const std::string& to,
