@@ -4,11 +4,9 @@
 // work table of each period rendered to PDF with the ledger template, to show time linear in
 // the lines and memory that does not grow with them.
 #include "bench_support.h"
-#include "book_load.h"
-#include "book_source.h"
 #include "core/common/scripted_interaction.h"
-#include "core/db/exercise_schema.h"
 #include "core/reports/ledger_report.h"
+#include "exercise_book.h"
 #include "jet/database.h"
 #include "jet/defaults.h"
 #include "jet/error.h"
@@ -16,9 +14,6 @@
 #include "report/report_engine.h"
 
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -36,43 +31,9 @@ struct Period {
     int fromMonth, toMonth; // of 2024, the generated book's year
 };
 
-double peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-jet::DateTime dayOf(int y, int m, int d) {
-    return jet::DateTime{bench::daysFromCivil(y, m, d), 0};
-}
-
-jet::DateTime lastDayOf(int month) {
-    return month == 12 ? dayOf(2024, 12, 31) : jet::DateTime{dayOf(2024, month + 1, 1).days - 1, 0};
-}
-
-// The exercise: the real schema, the book loaded through the layer. Loaded in a child
-// process, so that the book held in memory does not count in this process's peak.
-void loadExercise(const bench::Options& o, const std::string& path) {
-    const std::string bookFile = bench::ensureBookFile(o.generator, o.work, o.lines);
-    const pid_t child = fork();
-    if (child == 0) {
-        try {
-            const bench::Book book = bench::readBook(bookFile);
-            std::filesystem::remove(path);
-            auto db = zorv::createExerciseDatabase(QString::fromStdString(path),
-                                                   QString::fromLatin1(kPassword));
-            db->execute("UPDATE Opciones SET EjerFecha1 = #1/1/2024#, EjerFecha2 = #12/31/2024#");
-            bench::loadThroughLayer(*db, book);
-            _exit(0);
-        } catch (const jet::Error& e) {
-            std::fprintf(stderr, "ledger_bench: Jet error %d: %s\n", e.number(), e.what());
-            _exit(1);
-        }
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bench::fail("loading the exercise failed");
-}
+using bench::dayOf;
+using bench::lastDayOf;
+using bench::peakRssMiB;
 
 std::string busiestAccount(jet::Database& db) {
     auto c = db.query("SELECT TOP 1 Cuenta FROM Asientos_Items WHERE Fecha >= #4/1/2024# "
@@ -305,9 +266,7 @@ Render renderLedger(jet::Database& scratch, const std::string& scratchPath, cons
 }
 
 int run(const bench::Options& o) {
-    std::filesystem::create_directories(o.work);
-    const std::string exercisePath = o.work + "/ledger_" + std::to_string(o.lines) + ".mdb";
-    if (!o.skipLoad || !std::filesystem::exists(exercisePath)) loadExercise(o, exercisePath);
+    const std::string exercisePath = bench::ensureExercise(o);
     static char name[] = "ledger_bench";
     const auto app = zorv::report::makeHeadlessGuiApplication(name);
 
@@ -358,8 +317,7 @@ int run(const bench::Options& o) {
 
 int main(int argc, char** argv) {
     try {
-        return run(
-            bench::parseOptions(argc, argv, "ledger_bench", ZORV_BENCH_DIR "/gen_book.py"));
+        return run(bench::parseOptions(argc, argv, "ledger_bench", ZORV_BENCH_DIR "/gen_book.py"));
     } catch (const jet::Error& e) {
         std::fprintf(stderr, "ledger_bench: Jet error %d: %s\n", e.number(), e.what());
         return 1;

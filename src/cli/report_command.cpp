@@ -35,6 +35,10 @@ const char* const kReportUsage =
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--asiento-desde N] [--asiento-hasta N] [--agrupados]\n"
     "                           [--carta] [--comenzar-en N] [--folio-inicial N]\n"
+    "     zorv-cli report control (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [OPCIONES]\n"
+    "                           [--asiento-desde N] [--asiento-hasta N]\n"
+    "                           [--ordenar fecha|comprobante|asiento] [--con-inconvenientes]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
     "MayorEx.Rpt, Mayor2Ex.Rpt) de la carpeta de datos.\n"
@@ -79,6 +83,13 @@ const char* const kReportUsage =
     "  --comenzar-en N      copiativo: primer número impreso (por omisión 1)\n"
     "  --folio-inicial N    número de la primera hoja (por omisión 1)\n"
     "\n"
+    "control: el Control de Balanceo de Asientos con el diseño ContBala.Rpt de la carpeta\n"
+    "del programa: cada asiento con su resultado.\n"
+    "  --asiento-desde/-hasta rango de números (sin ninguno, todos los asientos; uno en\n"
+    "                       blanco deja abierto ese extremo); deben existir\n"
+    "  --ordenar            fecha, comprobante o asiento (por omisión asiento)\n"
+    "  --con-inconvenientes sólo los asientos con inconvenientes\n"
+    "\n"
     "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
     "salida 0 si se escribió el archivo, 2 si no.\n";
 
@@ -96,6 +107,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "sumas") return runTrialBalanceReport(args, err);
     if (args[0] == "balance") return runBalanceReport(args, err);
     if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
+    if (args[0] == "control") return runBalancingControlReport(args, err);
     usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
@@ -104,7 +116,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 const Command& reportCommand() {
     static const Command command{
-        "report", "emite un informe (mayor, plan, sumas, balance, diario, copiativo) en un archivo",
+        "report",
+        "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control) en un "
+        "archivo",
         kReportUsage, &run};
     return command;
 }

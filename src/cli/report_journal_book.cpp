@@ -30,15 +30,6 @@ struct JournalBookArgs {
     }
 };
 
-// A whole number of the command line, `fallback` when not given; nothing when it is not
-// a number from 0 to `max`.
-std::optional<qint64> numberOf(const QString& text, qint64 fallback, qint64 max) {
-    if (text.trimmed().isEmpty()) return fallback;
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok && n >= 0 && n <= max ? std::optional(n) : std::nullopt;
-}
-
 std::optional<JournalBookRequest> journalRequest(const JournalBookArgs& a, ReportSession& s,
                                                  std::ostream& err) {
     const auto from = periodDate(a.from, s.exercise(), "EjerFecha1");
@@ -47,9 +38,9 @@ std::optional<JournalBookRequest> journalRequest(const JournalBookArgs& a, Repor
         err << "La fecha es incorrecta\n";
         return std::nullopt;
     }
-    const auto fromEntry = numberOf(a.fromEntry, 0, 9999999);
-    const auto toEntry = numberOf(a.toEntry, 9999999, 9999999);
-    const auto first = numberOf(a.firstNumber, 1, 9999999);
+    const auto fromEntry = wholeNumberOf(a.fromEntry, 0, 9999999);
+    const auto toEntry = wholeNumberOf(a.toEntry, 9999999, 9999999);
+    const auto first = wholeNumberOf(a.firstNumber, 1, 9999999);
     if (!fromEntry || !toEntry || !first) {
         err << "El número de asiento es incorrecto\n";
         return std::nullopt;
@@ -66,7 +57,7 @@ std::optional<JournalBookRequest> journalRequest(const JournalBookArgs& a, Repor
 }
 
 int runJournalBook(const JournalBookArgs& a, const ReportOptions& common, std::ostream& err) {
-    const auto folio = numberOf(a.firstFolio, 1, 999999);
+    const auto folio = wholeNumberOf(a.firstFolio, 1, 999999);
     if (!folio || *folio == 0) {
         err << "El folio inicial es incorrecto\n";
         return kExitFailure;

@@ -109,6 +109,13 @@ std::optional<jet::DateTime> periodDate(const QString& given, jet::Database& exe
     return jet::DateTime::fromParts(today.year(), today.month(), today.day());
 }
 
+std::optional<qint64> wholeNumberOf(const QString& text, qint64 fallback, qint64 max) {
+    if (text.trimmed().isEmpty()) return fallback;
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n <= max ? std::optional(n) : std::nullopt;
+}
+
 bool applyFlag(const std::map<std::string, bool*>& flags, const std::string& name) {
     const auto it = flags.find(name);
     if (it == flags.end()) return false;

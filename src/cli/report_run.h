@@ -91,6 +91,10 @@ private:
 std::optional<jet::DateTime> periodDate(const QString& given, jet::Database& exercise,
                                         const char* option);
 
+// A whole number of the command line, `fallback` when not given; nothing when it is not
+// a number from 0 to `max`.
+std::optional<qint64> wholeNumberOf(const QString& text, qint64 fallback, qint64 max);
+
 // Switches of a report: each name sets its flag; false for a name it does not know.
 bool applyFlag(const std::map<std::string, bool*>& flags, const std::string& name);
 
@@ -118,5 +122,6 @@ int runTrialBalanceReport(const std::vector<std::string>& args, std::ostream& er
 int runBalanceReport(const std::vector<std::string>& args, std::ostream& err);
 // `diario` and `copiativo` (args[0] says which).
 int runJournalBookReport(const std::vector<std::string>& args, std::ostream& err);
+int runBalancingControlReport(const std::vector<std::string>& args, std::ostream& err);
 
 } // namespace zorv::cli

@@ -41,11 +41,15 @@ int alignmentFlags(Align align) {
 // A left-aligned text wider than its box is cut with an ellipsis, so that a long description
 // never runs into the amounts beside it. Centred and right-aligned texts (amounts, titles)
 // are drawn whole: a cut amount would read as another number.
+// Trailing spaces (a name padded to its column's size) print nothing and cut nothing.
 QString fitted(const PlacedItem& item, const QFont& font, QPainter& painter, const QRectF& rect) {
     if (item.align != Align::Left) return item.text;
+    QString text = item.text;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     const QFontMetricsF metrics(font, painter.device());
-    if (metrics.horizontalAdvance(item.text) <= rect.width()) return item.text;
-    return metrics.elidedText(item.text, Qt::ElideRight, rect.width());
+    if (metrics.horizontalAdvance(text) <= rect.width()) return text;
+    return metrics.elidedText(text, Qt::ElideRight, rect.width());
 }
 
 QRectF scaled(const QRectF& mm, double dotsPerMm) {

@@ -1,56 +1,12 @@
 // zorv-cli report sumas and report balance end to end on the books' small exercise: each
 // in every format, the printed totals read back from the PDF, the options as flags, and
 // the refusals with the windows' messages.
-#include "cli_run.h"
-#include "jet/database.h"
-#include "jet/defaults.h"
-#include "support/sql_script.h"
-#include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "books_cli_fixture.h"
 
 namespace {
 
+using zorv::test::BooksCli;
 using zorv::test::CliRun;
-
-class BooksCli : public testing::Test {
-protected:
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        fs::create_directories(dir.path() / "Archivos");
-        ASSERT_EQ(cli("template '" + dir.file("Archivos/Libros.mdb") + "'").status, 0);
-        auto db = jet::Database::open(dir.file("Archivos/Libros.mdb"),
-                                      {.password = jet::kDefaultDatabasePassword});
-        for (const auto& s : zorv::test::readScript(ZORV_SOURCE_DIR "/tests/data/books/seed.sql"))
-            db->execute(s.sql);
-        db->execute("UPDATE Opciones SET EjerFecha1 = #01/01/2024#, EjerFecha2 = #12/31/2024#");
-        for (const auto& entry : fs::directory_iterator(ZORV_SOURCE_DIR "/templates"))
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-    }
-
-    CliRun cli(const std::string& args) { return zorv::test::runCli(dir, args); }
-    CliRun report(const std::string& verb, const std::string& format, const std::string& file,
-                  const std::string& options) {
-        return cli("report " + verb + " --exercise Libros --home '" + dir.path().string() +
-                   "' --format " + format + " --out '" + dir.file(file) + "' " + options);
-    }
-    std::string pdfText(const std::string& file) {
-        const std::string txt = dir.file(file + ".txt");
-        const std::string command = "pdftotext -layout '" + dir.file(file) + "' '" + txt + "'";
-        if (std::system(command.c_str()) != 0) return {};
-        return zorv::test::readFile(txt);
-    }
-    void expectAll(const std::string& text, std::initializer_list<const char*> wanted) {
-        for (const char* w : wanted)
-            EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
-    }
-
-    zorv::test::TempDir dir;
-};
 
 const char* const kMarch = "--desde 01/03/2024 --hasta 31/03/2024";
 
@@ -61,8 +17,8 @@ TEST_F(BooksCli, TrialBalancePdfWithTheTotalsOfTheWholeRange) {
     const std::string text = pdfText("sumas.pdf");
     // 9101 (70 and 70, balance 0) is left out, its amounts stay in the totals.
     expectAll(text, {"BALANCE DE SUMAS Y SALDOS", "FECHAS: Desde 01/03/2024 Hasta 31/03/2024",
-                     "CUENTAS: Desde 1 Hasta 9101", "Caja", "1.300,00", "1.160,00", "-560,62",
-                     "Totales", "540,62"});
+                     "CUENTAS: Desde 1 Hasta 9101", "Caja", "1.300,00", "1.155,00", "-555,62",
+                     "Totales", "545,62"});
     EXPECT_EQ(text.find("Transitoria"), std::string::npos) << text;
 }
 
@@ -71,7 +27,35 @@ TEST_F(BooksCli, BalancePdfIndentedWithItsTotals) {
                               std::string(kMarch) + " --cuenta-desde 1 --cuenta-hasta 9101");
     ASSERT_EQ(run.status, 0) << run.err;
     expectAll(pdfText("balance.pdf"), {"Balance", "Desde 01/03/2024 Hasta 31/03/2024", "ACTIVO",
-                                       "Caja y Bancos", "1101", "110,50", "-140,00", "-260,62"});
+                                       "Caja y Bancos", "1101", "105,50", "-145,00", "-255,62"});
+}
+
+TEST_F(BooksCli, BalancingControlEveryEntryOrOnlyTheFaulty) {
+    {
+        // As an old file may hold it: the entry store refuses to write this.
+        auto db = openExercise();
+        db->execute("INSERT INTO Asientos (Asiento, Fecha, TComp, Detalle) "
+                    "VALUES (20, #06/01/2024#, 'FV', 'Un centavo de menos')");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Cuenta, Debe, Haber) "
+                    "VALUES (20, '1101', 100, 0)");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Cuenta, Debe, Haber) "
+                    "VALUES (20, '4101', 0, 99.99)");
+    }
+    CliRun run = report("control", "pdf", "control.pdf", "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectAll(pdfText("control.pdf"),
+              {"CONTROL DE BALANCEO DE ASIENTOS", "Un centavo de menos",
+               "Error: el asiento NO BALANCEA", "Error: no se encontró el cuerpo del asiento",
+               "Apertura", "OK", "Asientos listados:"});
+    run = report("control", "txt", "control.txt",
+                 "--con-inconvenientes --ordenar fecha --asiento-desde 2 --asiento-hasta 20");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = zorv::test::readFile(dir.file("control.txt"));
+    // Entry 11 (06/05, without lines) before entry 20 (01/06); the balanced ones left out.
+    const auto noLines = text.find("\t11\t");
+    ASSERT_NE(noLines, std::string::npos) << text;
+    EXPECT_LT(noLines, text.find("\t20\t")) << text;
+    EXPECT_EQ(text.find("\tOK"), std::string::npos) << text;
 }
 
 struct BookFormatCase {
@@ -149,6 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"balance_bad_date", "balance",
                     "--cuenta-desde 1 --cuenta-hasta 2 --desde 32/01/2024",
                     "La fecha ingresada es incorrecta"},
+        RefusalCase{"control_unknown_entry", "control", "--asiento-desde 77",
+                    "Número de Asiento Inexistente: 77"},
+        RefusalCase{"control_bad_number", "control", "--asiento-hasta 1x",
+                    "El número de asiento es incorrecto"},
+        RefusalCase{"control_unknown_order", "control", "--ordenar importe",
+                    "El orden debe ser fecha, comprobante o asiento"},
         RefusalCase{"balance_no_movements", "balance",
                     "--cuenta-desde 1 --cuenta-hasta 2 --desde 01/06/2024 --hasta 30/06/2024",
                     "No hay movimientos"}),

@@ -2,6 +2,7 @@
 // in number order with its filters and ranges, lines on both sides, lines without account,
 // the copiativo's order and numbering), a line on an account no longer in the chart, a
 // read that fails, and the hand-off.
+#include "core/common/retry_pause.h"
 #include "core/common/scripted_interaction.h"
 #include "core/reports/journal_book.h"
 #include "db_fixtures.h"
@@ -76,6 +77,9 @@ TEST_F(JournalBookTest, LineOnAnAccountNoLongerInTheChartPrintsWithoutName) {
 }
 
 TEST_F(JournalBookTest, AFailedReadStopsTheBookAndReachesTheUser) {
+    // A lost table is no passing lock: asked at once, without the silent retries' pauses.
+    int pauses = 0;
+    ScopedRetryPause counting([&](std::chrono::milliseconds) { ++pauses; });
     ASSERT_EQ(sqlite3_exec(m_exercise->handle(), "ALTER TABLE Asientos_Items RENAME TO Perdidos",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -85,6 +89,7 @@ TEST_F(JournalBookTest, AFailedReadStopsTheBookAndReachesTheUser) {
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(asked[0].text.startsWith(u"Se ha producido el error "_s))
         << asked[0].text.toStdString();
+    EXPECT_EQ(pauses, 0);
 }
 
 TEST_F(JournalBookTest, TotalsBalanceAndEqualTheLines) {

@@ -97,8 +97,7 @@ std::vector<std::string> perAccountSums(jet::Database& db, const TrialBalanceReq
         before.next();
         auto period = db.query("SELECT Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items ai "
                                "INNER JOIN Asientos a ON ai.Asiento = a.Asiento "
-                               "WHERE ai.Cuenta = ? AND ai.Fecha >= ? AND ai.Fecha <= ? "
-                               "AND ai.Asiento <> 9999998" +
+                               "WHERE ai.Cuenta = ? AND ai.Fecha >= ? AND ai.Fecha <= ?" +
                                    filter,
                                {code, from, to});
         period.next();

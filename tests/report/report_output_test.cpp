@@ -179,11 +179,13 @@ TEST(ReportOpen, MissingTemplateOrTableFailsWithTheReason) {
 }
 
 // A description wider than its box is cut with an ellipsis instead of running into the
-// amount beside it; an amount wider than its box is printed whole.
+// amount beside it (trailing padding does not count); an amount wider than its box is
+// printed whole.
 TEST_F(ReportOutput, LongDescriptionIsCutAtItsBoxAmountsNever) {
     ScratchTable table(
         {{"1101", "Caja", "01/03/24", "1", "Pago factura 0001-00001234 proveedor principal",
-          1234.56, 0, 123456789.12}});
+          1234.56, 0, 123456789.12},
+         {"1102", "Banco", "01/03/24", "2", "Banco" + std::string(45, ' '), 1, 0, 0}});
     const QString path = table.writeTemplate(QStringLiteral(R"(title "Cortes"
 table Informe
 paper A4
@@ -204,6 +206,9 @@ section detail height=5
     EXPECT_NE(text.find("Pago factura"), std::string::npos) << text;
     EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
     EXPECT_EQ(text.find("principal"), std::string::npos) << text;
+    // A short text padded with spaces past its box is not cut: one ellipsis only.
+    EXPECT_EQ(text.find("\u2026", text.find("\u2026") + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("Banco"), std::string::npos) << text;
     EXPECT_NE(text.find("1.234,56"), std::string::npos) << text;
     EXPECT_NE(text.find("123.456.789,12"), std::string::npos) << text;
 }

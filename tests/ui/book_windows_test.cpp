@@ -6,6 +6,7 @@
 #include "ui/report/report_viewer.h"
 #include "ui/report_fixtures.h"
 #include "ui/reports/balance_window.h"
+#include "ui/reports/balancing_control_window.h"
 #include "ui/reports/journal_book_window.h"
 #include "ui/reports/report_windows.h"
 #include "ui/reports/trial_balance_window.h"
@@ -87,7 +88,7 @@ TEST_F(BookWindowsTest, TrialBalanceRunsWithItsOptionsIntoTheViewer) {
               (QStringList{u"Balance de Sumas y Saldos"_s, u"Sumas.Rpt"_s, u"Empresa = 'Empresa'"_s,
                            u"Subtitulo = 'FECHAS: Desde 01/03/2024 Hasta 31/03/2024  -  "
                            u"CUENTAS: Desde 1 Hasta 9101'"_s}));
-    for (const QString& wanted : {u"1.160,00"_s, u"-560,62"_s, u"540,62"_s})
+    for (const QString& wanted : {u"1.155,00"_s, u"-555,62"_s, u"545,62"_s})
         EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"Transitoria"_s));
     EXPECT_TRUE(messages().isEmpty());
@@ -119,7 +120,7 @@ TEST_F(BookWindowsTest, BalanceAsksForTheAccountsThenShowsTheTree) {
     EXPECT_EQ(seen, (QStringList{u"Balance"_s, u"Balance.Rpt"_s, u"Empresa = 'Empresa'"_s,
                                  u"Fechas = 'Desde 01/03/2024 Hasta 31/03/2024'"_s,
                                  u"Titulo = 'Balance'"_s, u"Subtitulo = ''"_s, u"Linea = ''"_s}));
-    for (const QString& wanted : {u"Caja y Bancos"_s, u"110,50"_s, u"-140,00"_s})
+    for (const QString& wanted : {u"Caja y Bancos"_s, u"105,50"_s, u"-145,00"_s})
         EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"PATRIMONIO"_s));
 
@@ -166,11 +167,45 @@ TEST_F(BookWindowsTest, JournalBookCopiativoRunsIntoTheViewer) {
     EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST_F(BookWindowsTest, BalancingControlChecksTheTypedNumbersOnEnter) {
+    BalancingControlWindow w(data.context(), ui, viewer);
+    test::showActive(w);
+    EXPECT_EQ(w.objectName(), u"frmInfControlBalanceo"_s);
+    EXPECT_TRUE(w.fromEntry()->text().isEmpty());
+    EXPECT_TRUE(w.byEntry()->isChecked());
+    QTest::keyClicks(w.fromEntry(), u"77"_s);
+    QTest::keyClick(w.fromEntry(), Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{u"Número de Asiento Inexistente"_s});
+    EXPECT_TRUE(w.fromEntry()->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w.fromEntry());
+    QTest::keyClicks(w.fromEntry(), u"2"_s);
+    QTest::keyClick(w.fromEntry(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.toEntry());
+    EXPECT_EQ(messages().size(), 1);
+}
+
+TEST_F(BookWindowsTest, BalancingControlRunsIntoTheViewer) {
+    BalancingControlWindow w(data.context(), ui, viewer);
+    test::showActive(w);
+    w.fromEntry()->setText(u"2"_s); // the other bound blank: open
+    w.onlyProblems()->setChecked(true);
+    w.byDate()->setChecked(true);
+    const QString text = runToPdf(w);
+    EXPECT_EQ(seen.mid(0, 3), (QStringList{u"Control de Balanceo de Asientos"_s, u"ContBala.Rpt"_s,
+                                           u"Empresa = 'Empresa'"_s}));
+    for (const QString& wanted : {u"CONTROL DE BALANCEO DE ASIENTOS"_s, u"Sin lineas"_s,
+                                  u"Error: no se encontró el cuerpo del asiento"_s})
+        EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Venta de febrero"_s)) << text.toStdString();
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(BookWindowsTest, RegisteredUnderTheMenuCommandsOneAtATime) {
     WindowRegistry registry;
     registerReportWindows(registry, data.context(), ui);
     QWidget main;
-    for (const QString& command : {u"trialBalance"_s, u"balance"_s, u"journalBook"_s}) {
+    for (const QString& command :
+         {u"trialBalance"_s, u"balance"_s, u"journalBook"_s, u"entryBalancingControl"_s}) {
         std::unique_ptr<QWidget> first(registry.create(command, &main));
         ASSERT_NE(first, nullptr) << command.toStdString();
         EXPECT_EQ(registry.create(command, &main), nullptr); // brought forward instead

@@ -24,7 +24,9 @@ struct BalanceRequest {
 };
 
 // B3: per account, debits minus credits of the lines dated in the period that pass the
-// grouping filter, entry 9999998 left out, and the sum of their quantities.
+// grouping filter, and the sum of their quantities. Every entry counts, the R.E.I. entry
+// 9999998 too: the balance agrees with the journal book and the trial balance of the
+// same period (the inflation-adjusted balance reads its own movements without it).
 BalanceAmounts periodBalances(jet::Database& exercise, const BalanceRequest& request);
 
 // B4: asks, for each line (in entry order) whose account is not in the chart, whether to

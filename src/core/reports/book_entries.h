@@ -1,6 +1,8 @@
 // What the books (journal book, trial balance, balance, balancing control) agree on about
-// entries: the reserved numbers, the opening entry's number, and the small readers and
-// writers of work-table values they all use.
+// entries: the opening entry's number, and the small readers and writers of work-table
+// values they all use. They also count the same entries: every entry of the period that
+// passes the grouping filter, the R.E.I. entry 9999998 included, so that the trial balance
+// and the balance of a period add up to the journal book of that period.
 #pragma once
 
 #include "jet/value.h"
@@ -14,11 +16,6 @@ class Database;
 }
 
 namespace zorv {
-
-// The inflation-result entry ("R.E.I."): never part of a range's sums in the balances.
-inline constexpr qint64 kReiEntry = 9999998;
-// The closing entry.
-inline constexpr qint64 kClosingEntry = 9999999;
 
 // The opening entry's number as the books take it: AsiAper of Opciones, where 0, Null or
 // no row means entry 1. Throws jet::Error when Opciones cannot be read.

@@ -37,9 +37,10 @@ struct AccountSums {
 
 using SumsByAccount = std::unordered_map<std::string, AccountSums>;
 
-// Lines up to the period's end that pass the grouping filter. Before the period every
-// entry counts (9999998 too); in it, 9999998 does not. A separated opening entry is left
-// out here: it is added on its own.
+// Lines up to the period's end that pass the grouping filter, every entry counted alike
+// (the R.E.I. entry 9999998 too, as the journal book prints it: the control of a period
+// must add up to that period's book). A separated opening entry is left out here: it is
+// added on its own.
 std::string sumsQuery(const TrialBalanceRequest& r) {
     const std::string before = "ai.Fecha < [pDesde]";
     const std::string period = "ai.Fecha >= [pDesde]";
@@ -47,8 +48,8 @@ std::string sumsQuery(const TrialBalanceRequest& r) {
            ", ai.Haber, 0)), Sum(IIf(" + period + ", ai.Debe, 0)), Sum(IIf(" + period +
            ", ai.Haber, 0)), Count(IIf(" + period +
            ", 1, Null)) FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
-           "ON ai.Asiento = a.Asiento WHERE ai.Fecha < [pFin] AND (" +
-           before + " OR ai.Asiento <> [pRei])" + groupingFilter(r.groupingEntries) +
+           "ON ai.Asiento = a.Asiento WHERE ai.Fecha < [pFin]" +
+           groupingFilter(r.groupingEntries) +
            (r.separateOpening ? " AND ai.Asiento <> [pApertura]" : "") + " GROUP BY ai.Cuenta";
 }
 
@@ -57,7 +58,6 @@ SumsByAccount readSums(jet::Database& db, const TrialBalanceRequest& r) {
     p.set("pDesde", jet::Value::date(r.from));
     // Dates are compared by day: a line stamped with a time on the last day is in.
     p.set("pFin", jet::Value::date(jet::DateTime{r.to.days + 1, 0}));
-    p.set("pRei", jet::Value::integer(kReiEntry));
     p.set("pApertura", jet::Value::integer(r.openingEntry));
     SumsByAccount out;
     jet::Cursor c = db.query(sumsQuery(r), p);

@@ -39,9 +39,11 @@ public:
     //  1. SaldoIni: the account's lines before the period that pass the grouping filter;
     //     with the opening entry separated, that entry's lines instead of any of its own
     //     lines before the period (so it counts once), whatever its date and the filter;
-    //  2. Debe, Haber: the period's lines passing the filter, without entry 9999998 and
-    //     (separated) the opening entry, each sum rounded to cents half to even; Sumariza
-    //     is the parent only for an account with lines in the period;
+    //  2. Debe, Haber: the period's lines passing the filter, without (separated) the
+    //     opening entry, each sum rounded to cents half to even; Sumariza is the parent
+    //     only for an account with lines in the period. The R.E.I. entry 9999998 counts
+    //     as every entry does, in and before the period, so the totals are those of the
+    //     journal book of the period and the balance does not depend on where it starts;
     //  3. Saldo = SaldoIni + Debe - Haber; Tot* the running totals of every account;
     //  4. "only with movements" leaves out rows whose Debe, Haber and Saldo are 0;
     //     "exclude zero balances" rows whose Saldo is 0. The totals still count them:

@@ -1,10 +1,8 @@
 // The balance window: its fields, their checks before a run, and the run.
 #include "ui/reports/balance_window.h"
 
-#include "core/accounts/chart_of_accounts.h"
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
-#include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
@@ -18,15 +16,12 @@ namespace zorv::ui {
 
 BalanceWindow::BalanceWindow(ExerciseContext& context, Interaction& ui, ReportViewer& viewer,
                              QWidget* parent)
-    : ReportParameterWindow({QStringLiteral("frmInfBalance"), QStringLiteral("Balance")}, ui,
-                            parent)
-    , m_context(context)
-    , m_viewer(viewer)
-    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
-    m_fromAccount = addAccountField(*m_chart, &m_context.pickerTexts());
-    m_toAccount = addAccountField(*m_chart, &m_context.pickerTexts());
-    m_fromDate = addDateField(defaultDate(m_context.firstDate()));
-    m_toDate = addDateField(defaultDate(m_context.lastDate()));
+    : ExerciseReportWindow({QStringLiteral("frmInfBalance"), QStringLiteral("Balance")}, context,
+                           ui, viewer, parent) {
+    m_fromAccount = addChartAccountField();
+    m_toAccount = addChartAccountField();
+    m_fromDate = addDateField(defaultDate(context.firstDate()));
+    m_toDate = addDateField(defaultDate(context.lastDate()));
     auto* ranges = new QHBoxLayout;
     ranges->addWidget(fromToBox(this, QStringLiteral("CUENTAS"), m_fromAccount, m_toAccount), 1);
     ranges->addWidget(fromToBox(this, QStringLiteral("FECHAS"), m_fromDate, m_toDate));
@@ -38,8 +33,6 @@ BalanceWindow::BalanceWindow(ExerciseContext& context, Interaction& ui, ReportVi
     m_fromAccount->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-BalanceWindow::~BalanceWindow() = default;
-
 bool BalanceWindow::refuse(const QString& message, QWidget* focus) {
     ui().message(message, Icon::Warning);
     focus->setFocus(Qt::OtherFocusReason);
@@ -49,7 +42,7 @@ bool BalanceWindow::refuse(const QString& message, QWidget* focus) {
 bool BalanceWindow::validate() {
     bool options = false;
     if (!withRetry(
-            [&] { options = ExerciseServices::openIn(m_context).fromExercise(&hasOptionsRow); }))
+            [&] { options = ExerciseServices::openIn(context()).fromExercise(&hasOptionsRow); }))
         return false;
     if (!options)
         return refuse(
@@ -71,12 +64,10 @@ void BalanceWindow::buildReport() {
     r.fromAccount = m_fromAccount->text().trimmed();
     r.toAccount = m_toAccount->text().trimmed();
     r.groupingEntries = groupingEntries();
-    BalanceReport report = ExerciseServices::openIn(m_context).onBoth<BalanceReport>(ui());
+    BalanceReport report = ExerciseServices::openIn(context()).onBoth<BalanceReport>(ui());
     if (report.build(r, progress()) != ReportOutcome::Built) return;
-    ui().setBusy(false);
-    showBuiltReport(m_viewer, m_context,
-                    balanceHandOff(m_context.exerciseName(), m_fromDate->text(), m_toDate->text(),
-                                   m_excelColumns->isChecked()));
+    showReport(balanceHandOff(context().exerciseName(), m_fromDate->text(), m_toDate->text(),
+                              m_excelColumns->isChecked()));
 }
 
 } // namespace zorv::ui

@@ -4,29 +4,19 @@
 #pragma once
 
 #include "core/reports/balance_report.h"
-#include "ui/report/report_parameter_window.h"
-
-#include <memory>
-
-namespace zorv {
-class ChartOfAccounts;
-class ExerciseContext;
-} // namespace zorv
+#include "ui/reports/exercise_report_window.h"
 
 namespace zorv::ui {
 
-class AccountField;
 class DateField;
-class ReportViewer;
 
-class BalanceWindow : public ReportParameterWindow {
+class BalanceWindow : public ExerciseReportWindow {
     Q_OBJECT
 public:
     // The exercise and scratch databases of `context` must be open; `viewer` shows the
     // report. Everything passed must outlive the window.
     BalanceWindow(ExerciseContext& context, Interaction& ui, ReportViewer& viewer,
                   QWidget* parent = nullptr);
-    ~BalanceWindow() override;
 
     AccountField* fromAccount() const { return m_fromAccount; }
     AccountField* toAccount() const { return m_toAccount; }
@@ -43,9 +33,6 @@ protected:
 private:
     bool refuse(const QString& message, QWidget* focus);
 
-    ExerciseContext& m_context;
-    ReportViewer& m_viewer;
-    std::unique_ptr<ChartOfAccounts> m_chart;
     AccountField* m_fromAccount = nullptr;
     AccountField* m_toAccount = nullptr;
     DateField* m_fromDate = nullptr;

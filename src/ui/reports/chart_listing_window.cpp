@@ -36,12 +36,9 @@ void settle() {
 
 ChartListingWindow::ChartListingWindow(ExerciseContext& context, Interaction& ui,
                                        ReportViewer& viewer, QWidget* parent)
-    : ReportParameterWindow(
-          {QStringLiteral("frmInfPlanDeCuentasGlobal"), QStringLiteral("Plan de Cuentas")}, ui,
-          parent)
-    , m_context(context)
-    , m_viewer(viewer)
-    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
+    : ExerciseReportWindow(
+          {QStringLiteral("frmInfPlanDeCuentasGlobal"), QStringLiteral("Plan de Cuentas")}, context,
+          ui, viewer, parent) {
     auto* form = new QFormLayout;
     m_fromAccount = addCodeField();
     m_toAccount = addCodeField();
@@ -57,10 +54,8 @@ ChartListingWindow::ChartListingWindow(ExerciseContext& context, Interaction& ui
     m_fromAccount->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-ChartListingWindow::~ChartListingWindow() = default;
-
 AccountField* ChartListingWindow::addCodeField() {
-    auto* field = new AccountField(*m_chart, &m_context.pickerTexts(), this);
+    auto* field = new AccountField(chart(), &context().pickerTexts(), this);
     field->setNameVisible(false);
     field->setLeaveCheck([] {}); // only Enter checks the code
     field->setEnterCheck([this, field] { return checkCode(field); });
@@ -71,7 +66,7 @@ bool ChartListingWindow::checkCode(AccountField* field) {
     const QString code = field->text().trimmed();
     if (code.isEmpty()) return true;
     bool found = false;
-    if (!completed([&] { found = m_chart->find(code).has_value(); })) return false;
+    if (!completed([&] { found = chart().find(code).has_value(); })) return false;
     if (found) return true;
     ui().message(unknownAccountMessage(), Icon::Warning);
     field->setText({});
@@ -80,12 +75,11 @@ bool ChartListingWindow::checkCode(AccountField* field) {
 }
 
 void ChartListingWindow::buildReport() {
-    ChartListing listing = ExerciseServices::openIn(m_context).onBoth<ChartListing>(ui());
+    ChartListing listing = ExerciseServices::openIn(context()).onBoth<ChartListing>(ui());
     const ChartListingRange range{m_fromAccount->text(), m_toAccount->text()};
     if (listing.build(range, progress()) != ChartListingOutcome::Built) return;
-    ui().setBusy(false);
     settle();
-    showBuiltReport(m_viewer, m_context, chartListingHandOff(m_context.exerciseName()));
+    showReport(chartListingHandOff(context().exerciseName()));
 }
 
 } // namespace zorv::ui

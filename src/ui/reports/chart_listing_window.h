@@ -3,28 +3,19 @@
 // Informe in the shared scratch database and previews it with PlanCuentas.Rpt.
 #pragma once
 
-#include "ui/report/report_parameter_window.h"
-
-#include <memory>
-
-namespace zorv {
-class ChartOfAccounts;
-class ExerciseContext;
-} // namespace zorv
+#include "ui/reports/exercise_report_window.h"
 
 namespace zorv::ui {
 
 class AccountField;
-class ReportViewer;
 
-class ChartListingWindow : public ReportParameterWindow {
+class ChartListingWindow : public ExerciseReportWindow {
     Q_OBJECT
 public:
     // The exercise and scratch databases of `context` must be open; `viewer` shows the
     // report. Everything passed must outlive the window.
     ChartListingWindow(ExerciseContext& context, Interaction& ui, ReportViewer& viewer,
                        QWidget* parent = nullptr);
-    ~ChartListingWindow() override;
 
     AccountField* fromAccount() const { return m_fromAccount; }
     AccountField* toAccount() const { return m_toAccount; }
@@ -38,9 +29,6 @@ private:
     // keeps the focus; a blank one or a known one moves on.
     bool checkCode(AccountField* field);
 
-    ExerciseContext& m_context;
-    ReportViewer& m_viewer;
-    std::unique_ptr<ChartOfAccounts> m_chart;
     AccountField* m_fromAccount = nullptr;
     AccountField* m_toAccount = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
 #include "core/reports/book_entries.h"
-#include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/date_field.h"
 
@@ -32,14 +31,12 @@ const char* const kDefaultEntry = "zorvDefaultEntry";
 
 JournalBookWindow::JournalBookWindow(ExerciseContext& context, Interaction& ui,
                                      ReportViewer& viewer, QWidget* parent)
-    : ReportParameterWindow({QStringLiteral("frmInfDiarioCopiativo"), QStringLiteral("Diario")}, ui,
-                            parent)
-    , m_context(context)
-    , m_viewer(viewer) {
+    : ExerciseReportWindow({QStringLiteral("frmInfDiarioCopiativo"), QStringLiteral("Diario")},
+                           context, ui, viewer, parent) {
     m_fromEntry = addEntryField(QStringLiteral("0000000"));
     m_toEntry = addEntryField(QStringLiteral("9999999"));
-    m_fromDate = addDateField(defaultDate(m_context.firstDate()));
-    m_toDate = addDateField(defaultDate(m_context.lastDate()));
+    m_fromDate = addDateField(defaultDate(context.firstDate()));
+    m_toDate = addDateField(defaultDate(context.lastDate()));
     auto* ranges = new QHBoxLayout;
     ranges->addWidget(fromToBox(this, QStringLiteral("ASIENTOS"), m_fromEntry, m_toEntry));
     ranges->addWidget(fromToBox(this, QStringLiteral("FECHAS"), m_fromDate, m_toDate));
@@ -145,16 +142,14 @@ JournalBookRequest JournalBookWindow::request() const {
 void JournalBookWindow::buildReport() {
     const JournalBookRequest r = request();
     QString cuit;
-    if (!withRetry([&] { cuit = ExerciseServices::openIn(m_context).fromExercise(&companyCuit); }))
+    if (!withRetry([&] { cuit = ExerciseServices::openIn(context()).fromExercise(&companyCuit); }))
         return;
-    JournalBook book = ExerciseServices::openIn(m_context).onBoth<JournalBook>(ui());
+    JournalBook book = ExerciseServices::openIn(context()).onBoth<JournalBook>(ui());
     if (book.build(r, progress()) != ReportOutcome::Built) return;
-    ui().setBusy(false);
-    showBuiltReport(
-        m_viewer, m_context,
-        journalBookHandOff(m_context.exerciseName(), r.copiativo,
-                           m_carta->isChecked() ? JournalPaper::Carta : JournalPaper::A4,
-                           m_fromDate->text(), m_toDate->text(), cuit, m_firstFolio->value()));
+    showReport(journalBookHandOff(context().exerciseName(), r.copiativo,
+                                  m_carta->isChecked() ? JournalPaper::Carta : JournalPaper::A4,
+                                  m_fromDate->text(), m_toDate->text(), cuit,
+                                  m_firstFolio->value()));
 }
 
 } // namespace zorv::ui

@@ -4,23 +4,18 @@
 #pragma once
 
 #include "core/reports/journal_book.h"
-#include "ui/report/report_parameter_window.h"
+#include "ui/reports/exercise_report_window.h"
 
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
-namespace zorv {
-class ExerciseContext;
-}
-
 namespace zorv::ui {
 
 class DateField;
-class ReportViewer;
 
-class JournalBookWindow : public ReportParameterWindow {
+class JournalBookWindow : public ExerciseReportWindow {
     Q_OBJECT
 public:
     // The exercise and scratch databases of `context` must be open; `viewer` shows the
@@ -50,8 +45,6 @@ private:
     // Enter: "0000000"; leaving a field that is not a number puts its default back.
     void normaliseEntry(QLineEdit* field);
 
-    ExerciseContext& m_context;
-    ReportViewer& m_viewer;
     QLineEdit* m_fromEntry = nullptr;
     QLineEdit* m_toEntry = nullptr;
     DateField* m_fromDate = nullptr;

@@ -36,10 +36,8 @@ QTableWidgetItem* cell(const QString& text) {
 
 LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportViewer& viewer,
                            bool groupingMode, QWidget* parent)
-    : ReportParameterWindow({QStringLiteral("frmInfMayor"), QStringLiteral("Mayor")}, ui, parent)
-    , m_context(context)
-    , m_viewer(viewer)
-    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui))
+    : ExerciseReportWindow({QStringLiteral("frmInfMayor"), QStringLiteral("Mayor")}, context, ui,
+                           viewer, parent)
     , m_selection(ExerciseServices::openIn(context).onBoth<LedgerSelection>())
     , m_groupingMode(groupingMode) {
     auto* columns = new QHBoxLayout;
@@ -62,16 +60,14 @@ LedgerWindow::LedgerWindow(ExerciseContext& context, Interaction& ui, ReportView
     groupingCheck()->setChecked(false);
 }
 
-LedgerWindow::~LedgerWindow() = default;
-
 QWidget* LedgerWindow::buildRanges() {
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_fromDate = addDateField(defaultDate(m_context.firstDate()));
-    m_toDate = addDateField(defaultDate(m_context.lastDate()));
-    m_fromAccount = addAccountField(*m_chart, &m_context.pickerTexts());
-    m_toAccount = addAccountField(*m_chart, &m_context.pickerTexts());
+    m_fromDate = addDateField(defaultDate(context().firstDate()));
+    m_toDate = addDateField(defaultDate(context().lastDate()));
+    m_fromAccount = addChartAccountField();
+    m_toAccount = addChartAccountField();
     layout->addWidget(fromToBox(box, QStringLiteral("FECHAS"), m_fromDate, m_toDate));
     layout->addWidget(fromToBox(box, QStringLiteral("CUENTAS"), m_fromAccount, m_toAccount));
     return box;
@@ -238,7 +234,7 @@ bool LedgerWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return ReportParameterWindow::eventFilter(watched, event);
+    return ExerciseReportWindow::eventFilter(watched, event);
 }
 
 QString LedgerWindow::templateFile() const {
@@ -266,12 +262,10 @@ LedgerRequest LedgerWindow::request() const {
 }
 
 void LedgerWindow::buildReport() {
-    LedgerReport ledger = ExerciseServices::openIn(m_context).onBoth<LedgerReport>(ui());
+    LedgerReport ledger = ExerciseServices::openIn(context()).onBoth<LedgerReport>(ui());
     if (ledger.build(request(), progress()) != ReportOutcome::Built) return;
-    ui().setBusy(false);
-    showBuiltReport(m_viewer, m_context,
-                    ledgerHandOff(m_context.exerciseName(), templateFile(), m_fromDate->text(),
-                                  m_toDate->text(), m_fromAccount->text(), m_toAccount->text()));
+    showReport(ledgerHandOff(context().exerciseName(), templateFile(), m_fromDate->text(),
+                             m_toDate->text(), m_fromAccount->text(), m_toAccount->text()));
 }
 
 } // namespace zorv::ui

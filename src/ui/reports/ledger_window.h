@@ -4,9 +4,8 @@
 #pragma once
 
 #include "core/reports/ledger_report.h"
-#include "ui/report/report_parameter_window.h"
+#include "ui/reports/exercise_report_window.h"
 
-#include <memory>
 #include <vector>
 
 class QLabel;
@@ -14,25 +13,18 @@ class QLineEdit;
 class QRadioButton;
 class QTableWidget;
 
-namespace zorv {
-class ChartOfAccounts;
-class ExerciseContext;
-} // namespace zorv
-
 namespace zorv::ui {
 
 class AccountField;
 class DateField;
-class ReportViewer;
 
-class LedgerWindow : public ReportParameterWindow {
+class LedgerWindow : public ExerciseReportWindow {
     Q_OBJECT
 public:
     // The exercise and scratch databases of `context` must be open; `viewer` shows the
     // report. Everything passed must outlive the window.
     LedgerWindow(ExerciseContext& context, Interaction& ui, ReportViewer& viewer, bool groupingMode,
                  QWidget* parent = nullptr);
-    ~LedgerWindow() override;
 
     // Asiento_Agrupado: which template the next run uses. The controls keep the look of
     // the mode the window opened in.
@@ -83,9 +75,6 @@ private:
     LedgerRequest request() const;
     bool gridKey(QKeyEvent* key);
 
-    ExerciseContext& m_context;
-    ReportViewer& m_viewer;
-    std::unique_ptr<ChartOfAccounts> m_chart;
     LedgerSelection m_selection;
     std::vector<LedgerSelectionRow> m_rows;
     bool m_groupingMode;

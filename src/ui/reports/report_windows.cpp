@@ -4,6 +4,7 @@
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
 #include "ui/reports/balance_window.h"
+#include "ui/reports/balancing_control_window.h"
 #include "ui/reports/chart_listing_window.h"
 #include "ui/reports/journal_book_window.h"
 #include "ui/reports/ledger_window.h"
@@ -101,6 +102,8 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
                  singleWindow<JournalBookWindow>(context, ui, viewer));
     registry.add(QStringLiteral("trialBalance"),
                  singleWindow<TrialBalanceWindow>(context, ui, viewer));
+    registry.add(QStringLiteral("entryBalancingControl"),
+                 singleWindow<BalancingControlWindow>(context, ui, viewer));
     // The chart listing is modal (the menu says so): a new window each time.
     registry.add(QStringLiteral("chartListing"),
                  [&context, &ui, viewer](QWidget* parent) -> QWidget* {

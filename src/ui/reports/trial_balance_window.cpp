@@ -5,7 +5,6 @@
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
 #include "core/reports/book_entries.h"
-#include "ui/report/report_preview.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
@@ -22,15 +21,12 @@ namespace zorv::ui {
 
 TrialBalanceWindow::TrialBalanceWindow(ExerciseContext& context, Interaction& ui,
                                        ReportViewer& viewer, QWidget* parent)
-    : ReportParameterWindow({QStringLiteral("frmInfSumas"), QStringLiteral("Sumas y Saldos")}, ui,
-                            parent)
-    , m_context(context)
-    , m_viewer(viewer)
-    , m_chart(ExerciseServices::openIn(context).makeOnExercise<ChartOfAccounts>(ui)) {
-    m_fromDate = addDateField(defaultDate(m_context.firstDate()));
-    m_toDate = addDateField(defaultDate(m_context.lastDate()));
-    m_fromAccount = addAccountField(*m_chart, &m_context.pickerTexts());
-    m_toAccount = addAccountField(*m_chart, &m_context.pickerTexts());
+    : ExerciseReportWindow({QStringLiteral("frmInfSumas"), QStringLiteral("Sumas y Saldos")},
+                           context, ui, viewer, parent) {
+    m_fromDate = addDateField(defaultDate(context.firstDate()));
+    m_toDate = addDateField(defaultDate(context.lastDate()));
+    m_fromAccount = addChartAccountField();
+    m_toAccount = addChartAccountField();
     auto* ranges = new QHBoxLayout;
     ranges->addWidget(fromToBox(this, QStringLiteral("FECHAS"), m_fromDate, m_toDate));
     ranges->addWidget(fromToBox(this, QStringLiteral("CUENTAS"), m_fromAccount, m_toAccount), 1);
@@ -40,8 +36,6 @@ TrialBalanceWindow::TrialBalanceWindow(ExerciseContext& context, Interaction& ui
     groupingCheck()->setChecked(false);
     m_fromDate->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
-
-TrialBalanceWindow::~TrialBalanceWindow() = default;
 
 QWidget* TrialBalanceWindow::buildOptions() {
     auto* box = new QWidget(this);
@@ -80,8 +74,8 @@ void TrialBalanceWindow::fillDefaults() {
     std::vector<Account> accounts;
     qint64 opening = 1;
     withRetry([&] {
-        accounts = m_chart->list();
-        opening = ExerciseServices::openIn(m_context).fromExercise(&bookOpeningEntry);
+        accounts = chart().list();
+        opening = ExerciseServices::openIn(context()).fromExercise(&bookOpeningEntry);
     });
     m_openingEntry->setText(QString::number(opening));
     if (accounts.empty()) return;
@@ -102,7 +96,7 @@ bool TrialBalanceWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool TrialBalanceWindow::accountKnown(AccountField* field) {
     bool known = false;
-    if (!withRetry([&] { known = m_chart->find(field->text().trimmed()).has_value(); }))
+    if (!withRetry([&] { known = chart().find(field->text().trimmed()).has_value(); }))
         return false;
     if (known) return true;
     ui().message(QStringLiteral("El código no existe en el plan de cuentas"), Icon::Information);
@@ -131,13 +125,10 @@ TrialBalanceRequest TrialBalanceWindow::request() const {
 
 void TrialBalanceWindow::buildReport() {
     TrialBalanceReport report =
-        ExerciseServices::openIn(m_context).onBoth<TrialBalanceReport>(ui());
+        ExerciseServices::openIn(context()).onBoth<TrialBalanceReport>(ui());
     if (report.build(request(), progress()) != ReportOutcome::Built) return;
-    ui().setBusy(false);
-    showBuiltReport(m_viewer, m_context,
-                    trialBalanceHandOff(m_context.exerciseName(), m_fromDate->text(),
-                                        m_toDate->text(), m_fromAccount->text(),
-                                        m_toAccount->text()));
+    showReport(trialBalanceHandOff(context().exerciseName(), m_fromDate->text(), m_toDate->text(),
+                                   m_fromAccount->text(), m_toAccount->text()));
 }
 
 } // namespace zorv::ui

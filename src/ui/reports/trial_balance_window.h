@@ -4,32 +4,22 @@
 #pragma once
 
 #include "core/reports/trial_balance.h"
-#include "ui/report/report_parameter_window.h"
-
-#include <memory>
+#include "ui/reports/exercise_report_window.h"
 
 class QLabel;
 class QLineEdit;
 
-namespace zorv {
-class ChartOfAccounts;
-class ExerciseContext;
-} // namespace zorv
-
 namespace zorv::ui {
 
-class AccountField;
 class DateField;
-class ReportViewer;
 
-class TrialBalanceWindow : public ReportParameterWindow {
+class TrialBalanceWindow : public ExerciseReportWindow {
     Q_OBJECT
 public:
     // The exercise and scratch databases of `context` must be open; `viewer` shows the
     // report. Everything passed must outlive the window.
     TrialBalanceWindow(ExerciseContext& context, Interaction& ui, ReportViewer& viewer,
                        QWidget* parent = nullptr);
-    ~TrialBalanceWindow() override;
 
     DateField* fromDate() const { return m_fromDate; }
     DateField* toDate() const { return m_toDate; }
@@ -54,10 +44,6 @@ private:
     // A code that is not in the chart: the message, the focus, false.
     bool accountKnown(AccountField* field);
     void normaliseOpeningEntry();
-
-    ExerciseContext& m_context;
-    ReportViewer& m_viewer;
-    std::unique_ptr<ChartOfAccounts> m_chart;
 
     DateField* m_fromDate = nullptr;
     DateField* m_toDate = nullptr;
