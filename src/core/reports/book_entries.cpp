@@ -20,12 +20,4 @@ std::string accountKey(const jet::Value& code) {
     return jet::foldCase(QString::fromStdString(code.toText()).trimmed().toStdString());
 }
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency moneyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
-}
-
 } // namespace zorv

@@ -5,6 +5,7 @@
 // and the balance of a period add up to the journal book of that period.
 #pragma once
 
+#include "core/db/field_values.h"
 #include "jet/value.h"
 
 #include <QString>
@@ -25,10 +26,6 @@ qint64 openingEntryOrFirst(qint64 typed);
 
 // An account code as the books match it: trimmed and without case, as Jet compares text.
 std::string accountKey(const jet::Value& code);
-// A column's text, "" for Null.
-QString textOf(const jet::Value& v);
-// A currency column, 0 for Null.
-jet::Currency moneyOf(const jet::Value& v);
 
 namespace work {
 inline jet::Value text(const QString& s) {
