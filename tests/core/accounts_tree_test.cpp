@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TreeCase{"EmptyChart", test::ChartBuilder{}, {}}),
     [](const testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
 
-TEST(AccountTreeAfterDeletion, ChildrenOfADeletedGroupingAccountMoveToTheTop) {
+// The program refuses to delete a grouping account with children; a file changed by other
+// means may still hold them, and the tree shows them at the top.
+TEST(AccountTreeAfterDeletion, ChildrenOfAGroupingAccountDeletedElsewhereMoveToTheTop) {
     test::TempDir dir;
     auto db = test::freshExercise(dir);
     test::ChartBuilder{}
@@ -86,8 +88,7 @@ TEST(AccountTreeAfterDeletion, ChildrenOfADeletedGroupingAccountMoveToTheTop) {
         .postable("1101", "Caja", "1")
         .grouping("2", "Pasivo")
         .insertInto(*db);
-    ScriptedInteraction ui;
-    ASSERT_TRUE(ChartOfAccounts(*db, ui).remove(u"1"_s, Confirmation::Given).ok());
+    db->execute("DELETE FROM PlanCuentas WHERE Numero = '1'");
     EXPECT_EQ(outline(buildAccountTree(*db)), (QStringList{u"+2 - Pasivo"_s, u"1101 - Caja"_s}));
 }
 
