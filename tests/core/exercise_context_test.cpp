@@ -83,8 +83,9 @@ TEST(ExerciseContextPaths, ProgramDirectoryComesFromZorvHomeThenTheExecutableThe
     const QString executable = root + u"/bin"_s, user = root + u"/user/zorv-contable"_s;
     QDir().mkpath(executable);
 
-    EXPECT_EQ(AppPaths::locate({u"/srv/home"_s, executable, user}).programDirectory(),
-              u"/srv/home"_s);
+    const QString home = root + u"/nueva/casa"_s;
+    EXPECT_EQ(AppPaths::locate({home, executable, user}).programDirectory(), home);
+    EXPECT_TRUE(QDir(home).exists());
     EXPECT_EQ(AppPaths::locate({QString(), executable, user}).programDirectory(), executable);
     EXPECT_FALSE(QDir(user).exists());
     EXPECT_EQ(AppPaths::locate({QString(), root + u"/missing"_s, user}).programDirectory(), user);

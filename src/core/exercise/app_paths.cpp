@@ -53,7 +53,10 @@ AppPaths AppPaths::locate() {
 }
 
 AppPaths AppPaths::locate(const ProgramDirectorySources& sources) {
-    if (!sources.zorvHome.isEmpty()) return AppPaths(sources.zorvHome);
+    if (!sources.zorvHome.isEmpty()) {
+        QDir().mkpath(sources.zorvHome); // a new home is made, as the per-user folder is
+        return AppPaths(sources.zorvHome);
+    }
     if (isWritableFolder(sources.executableDirectory)) return AppPaths(sources.executableDirectory);
     QDir().mkpath(sources.perUserDirectory); // a failure shows later, when files are written
     return AppPaths(sources.perUserDirectory);

@@ -20,7 +20,7 @@ public:
     explicit AppPaths(QString programDirectory);
 
     // The program directory:
-    //  1. ZORV_HOME when it is set and not empty;
+    //  1. ZORV_HOME when it is set and not empty, created when missing;
     //  2. else the executable's folder when this user may write in it;
     //  3. else the per-user folder, created when missing.
     static AppPaths locate();
