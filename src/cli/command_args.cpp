@@ -188,8 +188,11 @@ std::optional<std::string> resolvePassword(const CommandArgs& args, std::ostream
     return line;
 }
 
+// --home stands for ZORV_HOME: the same folder, made when it does not exist yet.
 AppPaths programPaths(const CommandArgs& args) {
-    return args.home.empty() ? AppPaths::locate() : AppPaths(QString::fromStdString(args.home));
+    ProgramDirectorySources sources = AppPaths::currentSources();
+    if (!args.home.empty()) sources.zorvHome = QString::fromStdString(args.home);
+    return AppPaths::locate(sources);
 }
 
 QString dataDirectory(const CommandArgs& args) {

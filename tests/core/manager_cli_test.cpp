@@ -100,16 +100,20 @@ TEST_F(ExerciseCli, AddOnTheModelChart) {
     EXPECT_EQ(listed(), std::vector<std::string>{"Modelo"});
 }
 
-// The shipped Template.mdb carries the default database password, as the build made it.
+// The shipped Template.mdb carries the default database password, as the build made it. The
+// program folder may be empty or not exist yet.
 TEST_F(ExerciseCli, AFreshProgramFolderTakesTheShippedTemplates) {
-    test::TempDir home;
-    const test::CliLinesRun added =
-        test::runCliLines(home, "exercise add Empresa --home '" + home.path().string() + "'");
-    ASSERT_EQ(added.status, 0) << added.err;
-    EXPECT_TRUE(QFile::exists(test::qPath(home.file("Archivos/Empresa.mdb"))));
-    // Copied so that the user may change them; the build's own copies stay as they are.
-    for (const char* shipped : {"Template.mdb", "Mayor.Rpt", "PlanCuentas.Rpt", "Sumas.Rpt"})
-        EXPECT_TRUE(QFile::exists(test::qPath(home.file(shipped)))) << shipped;
+    for (const char* sub : {"", "nueva/casa/"}) {
+        test::TempDir dir;
+        const std::string home = dir.path().string() + "/" + sub;
+        const test::CliLinesRun added =
+            test::runCliLines(dir, "exercise add Empresa --home '" + home + "'");
+        ASSERT_EQ(added.status, 0) << sub << added.err;
+        EXPECT_TRUE(QFile::exists(test::qPath(home + "Archivos/Empresa.mdb"))) << sub;
+        // Copied so that the user may change them; the build's own copies stay as they are.
+        for (const char* shipped : {"Template.mdb", "Mayor.Rpt", "PlanCuentas.Rpt", "Sumas.Rpt"})
+            EXPECT_TRUE(QFile::exists(test::qPath(home + shipped))) << sub << shipped;
+    }
 }
 
 TEST_F(ExerciseCli, RefusalsEndWithStatusTwoAndTheReason) {
