@@ -3,12 +3,45 @@
 #include "report/page_painter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 namespace zorv::report {
+
+namespace {
+
+int alignmentFlags(Align align) {
+    const int h = align == Align::Right    ? Qt::AlignRight
+                  : align == Align::Center ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
+    return h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+}
+
+QRectF scaled(const QRectF& mm, double dotsPerMm) {
+    return {mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
+            mm.height() * dotsPerMm};
+}
+
+QFont fontOf(const QString& family, const PlacedItem& item, double scale) {
+    QFont font(family);
+    font.setPointSizeF(item.points * scale);
+    font.setBold(item.bold);
+    font.setItalic(item.italic);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// An amount shrinks to no less than half its size; a text that still does not fit is drawn
+// at that size whole.
+constexpr double kSmallestScale = 0.5;
+// Hinting makes widths differ a little between resolutions: what fits, fits with room.
+constexpr double kFitMargin = 0.97;
+
+} // namespace
 
 PagePainter::PagePainter(QString fontFamily)
     : m_family(std::move(fontFamily)) {}
@@ -20,44 +53,50 @@ const QFont& PagePainter::fontFor(const PlacedItem& item, double scale) {
         if (f.points == item.points && f.bold == item.bold && f.italic == item.italic &&
             f.scale == scale)
             return f.font;
-    QFont font(m_family);
-    font.setPointSizeF(item.points * scale);
-    font.setBold(item.bold);
-    font.setItalic(item.italic);
-    font.setStyleHint(QFont::SansSerif);
-    m_fonts.push_back({item.points, item.bold, item.italic, scale, font});
+    m_fonts.push_back({item.points, item.bold, item.italic, scale, fontOf(m_family, item, scale)});
     return m_fonts.back().font;
+}
+
+TextFit fitText(const PlacedItem& item, const QFontMetricsF& metrics, double boxWidth) {
+    QString text = item.text;
+    // Trailing spaces (a name padded to its column's size) print nothing and cut nothing.
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    const double width = metrics.horizontalAdvance(text);
+    if (width <= boxWidth) return {text, 1};
+    if (item.align == Align::Left) return {metrics.elidedText(text, Qt::ElideRight, boxWidth), 1};
+    return {text, std::max(kSmallestScale, boxWidth * kFitMargin / width)};
 }
 
 namespace {
 
-int alignmentFlags(Align align) {
-    const int h = align == Align::Right    ? Qt::AlignRight
-                  : align == Align::Center ? Qt::AlignHCenter
-                                           : Qt::AlignLeft;
-    return h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-}
+constexpr double kPrintDotsPerMm = 1200 / 25.4;
 
-// A left-aligned text wider than its box is cut with an ellipsis, so that a long description
-// never runs into the amounts beside it. Centred and right-aligned texts (amounts, titles)
-// are drawn whole: a cut amount would read as another number.
-// Trailing spaces (a name padded to its column's size) print nothing and cut nothing.
-QString fitted(const PlacedItem& item, const QFont& font, QPainter& painter, const QRectF& rect) {
-    if (item.align != Align::Left) return item.text;
-    QString text = item.text;
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    const QFontMetricsF metrics(font, painter.device());
-    if (metrics.horizontalAdvance(text) <= rect.width()) return text;
-    return metrics.elidedText(text, Qt::ElideRight, rect.width());
-}
-
-QRectF scaled(const QRectF& mm, double dotsPerMm) {
-    return {mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
-            mm.height() * dotsPerMm};
+QImage printResolution() {
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(int(kPrintDotsPerMm * 1000));
+    device.setDotsPerMeterY(int(kPrintDotsPerMm * 1000));
+    return device;
 }
 
 } // namespace
+
+TextFit fitAtPrint(const PlacedItem& item, const QString& fontFamily) {
+    const QImage device = printResolution();
+    return fitText(item, QFontMetricsF(fontOf(fontFamily, item, 1), &device),
+                   item.rect.width() * kPrintDotsPerMm);
+}
+
+QRectF drawnExtent(const PlacedItem& item, const QString& fontFamily) {
+    const QImage device = printResolution();
+    const TextFit fit = fitAtPrint(item, fontFamily);
+    const QFontMetricsF drawn(fontOf(fontFamily, item, fit.scale), &device);
+    const double width = drawn.horizontalAdvance(fit.text) / kPrintDotsPerMm;
+    const double left = item.align == Align::Right    ? item.rect.right() - width
+                        : item.align == Align::Center ? item.rect.center().x() - width / 2
+                                                      : item.rect.left();
+    return {left, item.rect.top(), width, item.rect.height()};
+}
 
 void PagePainter::drawBand(QPainter& painter, const PlacedBand& band, double dotsPerMm) {
     const double dpi = painter.device()->logicalDpiY();
@@ -66,8 +105,9 @@ void PagePainter::drawBand(QPainter& painter, const PlacedBand& band, double dot
         const QRectF rect = scaled(item.rect, dotsPerMm);
         if (item.kind == PlacedItem::Text) {
             const QFont& font = fontFor(item, scale);
-            painter.setFont(font);
-            painter.drawText(rect, alignmentFlags(item.align), fitted(item, font, painter, rect));
+            const TextFit fit = fitText(item, QFontMetricsF(font, painter.device()), rect.width());
+            painter.setFont(fit.scale < 1 ? fontOf(m_family, item, scale * fit.scale) : font);
+            painter.drawText(rect, alignmentFlags(item.align), fit.text);
             continue;
         }
         QPen pen(Qt::black);

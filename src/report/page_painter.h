@@ -9,10 +9,26 @@
 
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 class QPagedPaintDevice;
 
 namespace zorv::report {
+
+// How a text is drawn in its box. A left-aligned text wider than the box is cut with an
+// ellipsis, so a long description never runs into the amounts beside it. Centred and
+// right-aligned texts (amounts, titles) are never cut, since a cut amount reads as another
+// number: they are drawn smaller, `scale` times their point size, until they fit.
+struct TextFit {
+    QString text;
+    double scale = 1;
+};
+TextFit fitText(const PlacedItem& item, const QFontMetricsF& metrics, double boxWidth);
+
+// A text item fitted into its box with the family's metrics at print resolution, and the
+// part of the page, in millimetres, it then covers (for layout checks).
+TextFit fitAtPrint(const PlacedItem& item, const QString& fontFamily);
+QRectF drawnExtent(const PlacedItem& item, const QString& fontFamily);
 
 class PagePainter {
 public:

@@ -67,12 +67,14 @@ void ReportLayout::resolve(const QStringList& columns, QStringList& warnings) {
             warnings << QStringLiteral("grupo %1: campo desconocido %2").arg(g.level).arg(g.field);
     }
     for (const Section& section : m_report.sections) {
-        const int condition = section.condition ? indexOf(columns, section.condition->field) : -1;
-        if (section.condition && condition < 0)
-            warnings << QStringLiteral("línea %1: condición sobre un campo desconocido %2")
-                            .arg(section.sourceLine)
-                            .arg(section.condition->field);
-        m_conditionColumns.push_back(condition);
+        std::vector<int>& conditions = m_conditionColumns.emplace_back();
+        for (const SectionCondition& c : section.conditions) {
+            conditions.push_back(indexOf(columns, c.field));
+            if (conditions.back() < 0)
+                warnings << QStringLiteral("línea %1: condición sobre un campo desconocido %2")
+                                .arg(section.sourceLine)
+                                .arg(c.field);
+        }
         std::vector<Resolved>& items = m_items.emplace_back();
         for (const ReportItem& item : section.items) {
             Resolved r;
@@ -164,6 +166,7 @@ int ReportLayout::run(TableSource& source, LayoutSink& sink, const LayoutOptions
     m_breakPending = false;
     m_lastPage = false;
     m_openGroups = 0;
+    measureStretch();
     for (Accumulator& a : m_totals)
         a.units = a.carriedUnits = 0;
     walk(source);

@@ -63,6 +63,9 @@ private:
     double bodyBottom() const;
     double footerHeight() const;
     double detailHeight() const;
+    double keptHeight(std::size_t index) const;
+    void measureStretch();
+    QRectF stretched(const QRectF& rect) const;
 
     void emitSections(SectionKind kind, int group, const Record* rec);
     void place(std::size_t index, const Record* rec);
@@ -73,9 +76,11 @@ private:
                   PlacedItem& out) const;
 
     const ReportTemplate& m_report;
-    std::vector<std::vector<Resolved>> m_items; // per section, per item
-    std::vector<int> m_conditionColumns;        // per section
-    std::vector<int> m_groupColumns;            // per group level - 1
+    std::vector<std::vector<Resolved>> m_items;       // per section, per item
+    std::vector<std::vector<int>> m_conditionColumns; // per section, per condition
+    double m_stretchEdge = 0;        // right edge of the stretch column; what lies from it moves
+    double m_stretchExtra = 0;       // millimetres the page is wider than drawn (0: no stretch)
+    std::vector<int> m_groupColumns; // per group level - 1
     std::vector<Accumulator> m_totals;
 
     LayoutSink* m_sink = nullptr;

@@ -5,6 +5,8 @@
 
 #include "report/field_format.h"
 
+#include <algorithm>
+
 namespace zorv::report {
 
 double ReportLayout::footerHeight() const {
@@ -24,6 +26,24 @@ double ReportLayout::detailHeight() const {
     for (const Section& s : m_report.sections)
         if (s.kind == SectionKind::Detail && s.visible) height += ReportTemplate::heightOf(s);
     return height;
+}
+
+// What must fit below the top of section `index` for it not to be left alone at the foot of
+// a page: itself; for a kept group header also the group's headers after it; for a kept
+// header or line, the first line that follows.
+double ReportLayout::keptHeight(std::size_t index) const {
+    const Section& s = m_report.sections[index];
+    double needed = ReportTemplate::heightOf(s);
+    if (!s.keepTogether) return needed;
+    if (s.kind == SectionKind::GroupHeader)
+        for (std::size_t i = index + 1; i < m_report.sections.size(); ++i) {
+            const Section& later = m_report.sections[i];
+            if (later.kind == SectionKind::GroupHeader && later.group == s.group && later.visible)
+                needed += ReportTemplate::heightOf(later);
+        }
+    if (s.kind == SectionKind::GroupHeader || s.kind == SectionKind::Detail)
+        needed += detailHeight();
+    return needed;
 }
 
 void ReportLayout::startPage(const Record* rec) {
@@ -78,11 +98,12 @@ void ReportLayout::place(std::size_t index, const Record* rec) {
     const Section& s = m_report.sections[index];
     const double height = ReportTemplate::heightOf(s);
     if (!m_inPageFrame) {
-        if ((m_breakPending || s.newPageBefore) && m_contentBands > 0) breakPage(rec);
+        if ((m_breakPending && m_contentBands > 0) ||
+            (s.newPageBefore && m_contentBands >= s.minLines))
+            breakPage(rec);
         m_breakPending = false;
-        double needed = height;
-        if (s.kind == SectionKind::GroupHeader && s.keepTogether) needed += detailHeight();
-        if (!m_options.continuous && m_y + needed > bodyBottom() && m_y > m_bodyTop) breakPage(rec);
+        if (!m_options.continuous && m_y + keptHeight(index) > bodyBottom() && m_y > m_bodyTop)
+            breakPage(rec);
     }
     if (m_unaccumulated && s.kind == SectionKind::Detail) {
         accumulate(*m_unaccumulated);
@@ -91,6 +112,9 @@ void ReportLayout::place(std::size_t index, const Record* rec) {
     if (!m_inPageFrame || s.kind == SectionKind::ReportHeader) ++m_contentBands;
     m_sink->addBand(bandOf(index, rec, m_y));
     m_y += height;
+    // The group's title is on the page: a break before the group's next header repeats it.
+    if (s.kind == SectionKind::GroupHeader && s.repeat)
+        m_openGroups = std::max(m_openGroups, s.group);
     if (s.newPageAfter) m_breakPending = true;
 }
 
@@ -120,11 +144,16 @@ bool comparisonHolds(int order, const QString& op) {
 } // namespace
 
 bool ReportLayout::conditionHolds(std::size_t index, const Record* rec) const {
-    const std::optional<SectionCondition>& c = m_report.sections[index].condition;
-    const int column = m_conditionColumns[index];
-    if (!c || column < 0) return true;
-    const jet::Value value = rec ? (*rec)[std::size_t(column)] : jet::Value();
-    return comparisonHolds(compareToLiteral(value, *c), c->op) == c->showWhenTrue;
+    const std::vector<SectionCondition>& conditions = m_report.sections[index].conditions;
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const int column = m_conditionColumns[index][i];
+        if (column < 0) continue;
+        const jet::Value value = rec ? (*rec)[std::size_t(column)] : jet::Value();
+        if (comparisonHolds(compareToLiteral(value, conditions[i]), conditions[i].op) !=
+            conditions[i].showWhenTrue)
+            return false;
+    }
+    return true;
 }
 
 bool ReportLayout::printsOnThisPage(PageFilter filter) const {
@@ -142,6 +171,31 @@ bool ReportLayout::printsOnThisPage(PageFilter filter) const {
     }
 }
 
+// A template drawn for portrait printed in landscape gives its stretch column the extra
+// width; printed narrower than drawn, the column gives width up to a minimum.
+void ReportLayout::measureStretch() {
+    constexpr double kNarrowest = 10;
+    m_stretchEdge = 0;
+    m_stretchExtra = 0;
+    double narrowest = -1;
+    for (const Section& s : m_report.sections)
+        for (const ReportItem& item : s.items)
+            if (item.stretch) {
+                m_stretchEdge = std::max(m_stretchEdge, item.rect.right());
+                narrowest =
+                    narrowest < 0 ? item.rect.width() : std::min(narrowest, item.rect.width());
+            }
+    if (narrowest < 0) return;
+    m_stretchExtra = std::max(m_report.page.extraWidthMm(), std::min(0.0, kNarrowest - narrowest));
+}
+
+QRectF ReportLayout::stretched(const QRectF& rect) const {
+    if (m_stretchExtra == 0) return rect;
+    const auto moved = [&](double x) { return x >= m_stretchEdge - 0.01 ? x + m_stretchExtra : x; };
+    return QRectF(QPointF(moved(rect.left()), rect.top()),
+                  QPointF(moved(rect.right()), rect.bottom()));
+}
+
 PlacedBand ReportLayout::bandOf(std::size_t index, const Record* rec, double top) const {
     const Section& section = m_report.sections[index];
     PlacedBand band{section.kind, top, {}};
@@ -152,7 +206,7 @@ PlacedBand ReportLayout::bandOf(std::size_t index, const Record* rec, double top
         const Resolved& r = m_items[index][i];
         if (r.skip || !printsOnThisPage(item.pages)) continue;
         PlacedItem p;
-        p.rect = item.rect.translated(origin);
+        p.rect = stretched(item.rect).translated(origin);
         p.align = item.align;
         p.bold = item.bold;
         p.italic = item.italic;

@@ -5,10 +5,22 @@
 
 namespace zorv::report {
 
-QSizeF PageSetup::sizeMm() const {
+namespace {
+
+QSizeF sizeOf(QPageSize::PageSizeId size, QPageLayout::Orientation orientation) {
     const QSizeF portrait = QPageSize(size).size(QPageSize::Millimeter);
     if (orientation == QPageLayout::Landscape) return portrait.transposed();
     return portrait;
+}
+
+} // namespace
+
+QSizeF PageSetup::sizeMm() const {
+    return sizeOf(size, orientation);
+}
+
+double PageSetup::extraWidthMm() const {
+    return sizeMm().width() - sizeOf(designSize, designOrientation).width();
 }
 
 double ReportTemplate::heightOf(const Section& section) {

@@ -46,6 +46,9 @@ struct ReportItem {
     Align align = Align::Left;
     bool bold = false;
     bool italic = false;
+    // The column that takes a wider page's extra width (a description in landscape): it
+    // widens, and whatever lies right of it moves right by as much.
+    bool stretch = false;
     double points = 0; // 0: the template's font size
     FieldFormat format;
     SumScope scope = SumScope::Report;
@@ -56,7 +59,7 @@ struct ReportItem {
 };
 
 // "show-if Cuenta <> ''": the section prints only when the comparison holds (or, for
-// hide-if, only when it does not).
+// hide-if, only when it does not). A section may carry several; all of them must hold.
 struct SectionCondition {
     QString field;
     QString op; // = <> < > <= >=
@@ -72,10 +75,12 @@ struct Section {
     bool visible = true;
     bool newPageBefore = false;
     bool newPageAfter = false;
-    bool keepTogether = false;          // a group header keeps with its first detail line
-    bool repeat = false;                // a group header printed again on each continued page
+    bool keepTogether = false; // a group header (with the group's later headers) or a line
+                               // keeps with the first line that follows it
+    int minLines = 1;          // new-page-before breaks only a page holding this many lines
+    bool repeat = false;       // a group header printed again on each continued page
     PageFilter pages = PageFilter::All; // page headers and footers: on which pages
-    std::optional<SectionCondition> condition;
+    std::vector<SectionCondition> conditions;
     std::vector<ReportItem> items;
     int sourceLine = 0;
 };
@@ -100,8 +105,13 @@ struct PageSetup {
     QPageSize::PageSizeId size = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{15, 15, 15, 15}; // left, top, right, bottom
+    // The paper and orientation the template was drawn for, whatever the caller prints on.
+    QPageSize::PageSizeId designSize = QPageSize::A4;
+    QPageLayout::Orientation designOrientation = QPageLayout::Portrait;
     // Millimetres of the page as printed, orientation applied.
     QSizeF sizeMm() const;
+    // How much wider the printed page is than the one the template was drawn for.
+    double extraWidthMm() const;
 };
 
 struct ReportTemplate {

@@ -82,7 +82,7 @@ private:
     bool setPaper(const std::vector<Word>& w) {
         if (w.size() != 2) return false;
         const std::optional<QPageSize::PageSizeId> id = paperByName(w[1].text);
-        if (id) report().page.size = *id;
+        if (id) report().page.size = report().page.designSize = *id;
         return id.has_value();
     }
 
@@ -90,7 +90,7 @@ private:
         if (w.size() != 2) return false;
         const QString o = w[1].text.toLower();
         if (o != QLatin1String("portrait") && o != QLatin1String("landscape")) return false;
-        report().page.orientation =
+        report().page.orientation = report().page.designOrientation =
             o == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape;
         return true;
     }
@@ -164,6 +164,12 @@ private:
     bool sectionOption(Section& s, const std::vector<Word>& w, std::size_t& i) {
         if (w[i].key().toLower() == QLatin1String("height"))
             return toNumber(w[i].value(), s.height);
+        if (w[i].key().toLower() == QLatin1String("min-lines")) {
+            double lines = 0;
+            if (!toNumber(w[i].value(), lines) || lines < 1 || lines != int(lines)) return false;
+            s.minLines = int(lines);
+            return true;
+        }
         if (w[i].key().toLower() == QLatin1String("pages")) {
             const std::optional<PageFilter> filter = pageFilterByName(w[i].value());
             if (filter) s.pages = *filter;
@@ -188,7 +194,7 @@ private:
                            word == QLatin1String("show-if")};
         i += 3;
         if (!isComparison(c.op)) return false;
-        s.condition = c;
+        s.conditions.push_back(c);
         return true;
     }
 

@@ -216,6 +216,7 @@ bool applyItemOption(ReportItem& item, const Word& word) {
     if (word.quoted) return false;
     if (flag == QLatin1String("bold")) return item.bold = true;
     if (flag == QLatin1String("italic")) return item.italic = true;
+    if (flag == QLatin1String("stretch")) return item.stretch = true;
     if (flag == QLatin1String("blank-zero")) return item.format.blankZero = true;
     return false;
 }

@@ -141,17 +141,17 @@ protected:
     }
 };
 
-TEST_F(ChartListingCli, PrintsTheTreeWithAPagePerGroupingAccount) {
+TEST_F(ChartListingCli, PrintsTheTreeWithAPagePerTopLevelGroup) {
     const CliRun run = plan("pdf", "plan.pdf");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string text = pdfText("plan.pdf");
-    // 19 grouping accounts: a page each.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 19) << text;
+    // 19 grouping accounts under five top-level groups: a page each of those.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 5) << text;
     for (const char* expected :
-         {"Estudio", "PLAN DE CUENTAS CONTABLES", "Hoja 1 de 19", "1 ACTIVO", "Agrupadora",
+         {"Estudio", "PLAN DE CUENTAS CONTABLES", "Hoja 1 de 5", "1 ACTIVO", "Agrupadora",
           "110103 Banco Nación cta. cte.", "Imputable", "5301 Fletes y acarreos",
-          "Plan de Cuentas Contables - Hoja 19 de 19"})
+          "Plan de Cuentas Contables - Hoja 5 de 5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

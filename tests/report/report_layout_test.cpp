@@ -270,6 +270,107 @@ section detail height=40
                                          "== página 2\nGH: 1101\nD: 7\nD: 8\n");
 }
 
+TEST(ReportLayout, TitleRepeatsWhenTheBreakFallsBeforeTheGroupsNextHeader) {
+    // The first account takes 264 of the 277 mm body: the kept title needs its 5 mm, the
+    // 14 mm second header and a line, so it moves to the next page whole. Unkept, the title
+    // stays alone at the foot of the page and the break falls before the second header:
+    // the next page must still start with the title.
+    std::vector<LedgerRow> rows = numberedRows(9);
+    for (int i = 7; i < 9; ++i)
+        rows[std::size_t(i)].cuenta = "1102";
+    ScratchTable table(rows);
+    const QString kept = QStringLiteral(R"(
+margins 10 10 10 10
+group 1 on Cuenta
+section group-header 1 height=5 keep-together repeat
+  field Cuenta at=0,0 size=20,5
+section group-header 1 height=14
+  text "anterior" at=0,0 size=20,5
+section detail height=35
+  field Asiento at=0,0 size=20,5
+)");
+    EXPECT_EQ(layOut(table, kept).dump, "== página 1\nGH: 1101\nGH: anterior\n"
+                                        "D: 1\nD: 2\nD: 3\nD: 4\nD: 5\nD: 6\nD: 7\n"
+                                        "== página 2\nGH: 1102\nGH: anterior\nD: 8\nD: 9\n");
+    QString unkept = kept;
+    unkept.replace(QStringLiteral("keep-together "), QString());
+    EXPECT_EQ(layOut(table, unkept).dump, "== página 1\nGH: 1101\nGH: anterior\n"
+                                          "D: 1\nD: 2\nD: 3\nD: 4\nD: 5\nD: 6\nD: 7\nGH: 1102\n"
+                                          "== página 2\nGH: 1102\nGH: anterior\nD: 8\nD: 9\n");
+}
+
+struct ForcedBreakCase {
+    const char* name;
+    std::vector<const char*> accounts; // one row each, in this order
+    const char* dump;
+};
+
+class ForcedBreaks : public ::testing::TestWithParam<ForcedBreakCase> {};
+
+// Rows of account "T..." are top-level titles: a page starts before each, unless the page
+// so far holds a single line. Every condition of a section must hold.
+TEST_P(ForcedBreaks, BreakOnlyBeforeTitlesAndNeverLeaveOneLinePages) {
+    std::vector<LedgerRow> rows;
+    for (const char* account : GetParam().accounts)
+        rows.push_back({account, account[0] == 'T' ? "S" : "N", "", "", "", 0, 0, 0});
+    ScratchTable table(rows);
+    const QString text = QStringLiteral(R"(
+margins 10 10 10 10
+section detail height=5 show-if Nombre = 'S' show-if Cuenta >= 'T' new-page-before min-lines=2
+  field Cuenta at=0,0 size=20,5
+section detail height=5 show-if Nombre = 'N'
+  field Cuenta at=0,0 size=20,5
+section detail height=5 show-if Nombre = 'S' show-if Cuenta < 'T'
+  text "nunca" at=0,0 size=20,5
+)");
+    EXPECT_EQ(layOut(table, text).dump, GetParam().dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForcedBreaks,
+    ::testing::Values(ForcedBreakCase{"FirstTitleStartsTheFirstPage",
+                                      {"T1", "a", "b", "T2", "c"},
+                                      "== página 1\nD: T1\nD: a\nD: b\n== página 2\nD: T2\nD: c\n"},
+                      ForcedBreakCase{
+                          "ATitleWithoutLinesSharesThePageWithTheNext",
+                          {"T1", "T2", "a", "T3", "b"},
+                          "== página 1\nD: T1\nD: T2\nD: a\n== página 2\nD: T3\nD: b\n"},
+                      ForcedBreakCase{"ALineBeforeTheFirstTitleIsNotLeftAlone",
+                                      {"a", "T1", "b"},
+                                      "== página 1\nD: a\nD: T1\nD: b\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportLayout, LandscapeWidensTheStretchColumnAndMovesWhatLiesRightOfIt) {
+    ScratchTable table(threeRows());
+    const QString text = QStringLiteral(R"(
+paper A4
+orientation portrait
+margins 10 10 10 10
+section detail height=5
+  field Asiento at=0,0 size=20,5
+  field Comentario at=21,0 size=40,5 stretch
+  field Debe at=62,0 size=30,5 align=right
+  line at=0,5 to=92,5
+)");
+    const auto firstBand = [&](int orientation) {
+        ReportRequest request = table.request(table.writeTemplate(text));
+        request.paperOrientation = orientation;
+        report::Report report(request);
+        QString error;
+        EXPECT_TRUE(report.open(&error)) << error.toStdString();
+        return report.layoutPages(&error).at(0).bands.at(0);
+    };
+    const report::PlacedBand portrait = firstBand(0);
+    EXPECT_EQ(portrait.items.at(1).rect, QRectF(31, 10, 40, 5));
+    EXPECT_EQ(portrait.items.at(2).rect, QRectF(72, 10, 30, 5));
+    // A4 landscape is 87 mm wider: the description takes it all.
+    const report::PlacedBand landscape = firstBand(2);
+    EXPECT_EQ(landscape.items.at(0).rect, QRectF(10, 10, 20, 5));
+    EXPECT_EQ(landscape.items.at(1).rect, QRectF(31, 10, 127, 5));
+    EXPECT_EQ(landscape.items.at(2).rect, QRectF(159, 10, 30, 5));
+    EXPECT_EQ(landscape.items.at(3).rect, QRectF(QPointF(10, 15), QPointF(189, 15)));
+}
+
 TEST(ReportLayout, EmptyTablePrintsHeadersAndZeroTotals) {
     ScratchTable table({});
     EXPECT_EQ(layOut(table, kGrouped).dump,

@@ -72,9 +72,9 @@ section group-footer 1 hidden new-page-after show-if Nombre <> 'Caja chica' page
     EXPECT_EQ(text.align, Align::Center);
     EXPECT_DOUBLE_EQ(text.points, 11);
 
-    ASSERT_TRUE(s[1].condition.has_value());
-    EXPECT_FALSE(s[1].condition->showWhenTrue);
-    EXPECT_FALSE(s[1].condition->valueIsText);
+    ASSERT_EQ(s[1].conditions.size(), 1u);
+    EXPECT_FALSE(s[1].conditions[0].showWhenTrue);
+    EXPECT_FALSE(s[1].conditions[0].valueIsText);
     EXPECT_DOUBLE_EQ(ReportTemplate::heightOf(s[1]), 4.5);
     const ReportItem& debe = s[1].items.at(0);
     EXPECT_EQ(debe.format.kind, FieldFormat::Amount);
@@ -86,8 +86,9 @@ section group-footer 1 hidden new-page-after show-if Nombre <> 'Caja chica' page
     EXPECT_TRUE(s[2].newPageAfter);
     EXPECT_EQ(s[2].pages, PageFilter::LastPage);
     EXPECT_EQ(s[0].pages, PageFilter::All);
-    EXPECT_EQ(s[2].condition->value, QStringLiteral("Caja chica"));
-    EXPECT_TRUE(s[2].condition->valueIsText);
+    ASSERT_EQ(s[2].conditions.size(), 1u);
+    EXPECT_EQ(s[2].conditions[0].value, QStringLiteral("Caja chica"));
+    EXPECT_TRUE(s[2].conditions[0].valueIsText);
     EXPECT_EQ(s[2].items.at(0).scope, SumScope::Group);
     EXPECT_EQ(s[2].items.at(0).groupLevel, 1);
     EXPECT_EQ(s[2].items.at(0).pages, PageFilter::NotLastPage);

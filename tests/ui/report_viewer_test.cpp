@@ -223,6 +223,38 @@ TEST_F(ViewerTest, MailSendsTheExportFromExportRpt) {
     EXPECT_EQ(sent.read(4), QByteArray::fromHex("d0cf11e0")); // a real workbook
 }
 
+TEST_F(ViewerTest, AFailedExportIsSaidAndMailNeverSendsAnEarlierFile) {
+    // A destination under a plain file cannot be written.
+    QFile blocker(path(u"archivo"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    viewer->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        return path(u"archivo/x"_s);
+    });
+    show([&](ReportViewer* v) { v->exportWithDialog(ExportEntry::Pdf); });
+    auto messages = ui.eventsOf(ScriptedInteraction::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, Icon::Error);
+    EXPECT_TRUE(messages[0].text.startsWith(u"No se pudo exportar el informe"_s))
+        << messages[0].text.toStdString();
+
+    // The export of an earlier report waits in ExportRPT; this one fails (no report open).
+    ASSERT_TRUE(QDir().mkpath(programDirectory + u"/ExportRPT"_s));
+    const QString stale = programDirectory + u"/ExportRPT/Mayor.pdf"_s;
+    QFile old(stale);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("%PDF informe anterior");
+    old.close();
+    bool mailed = false;
+    viewer->setMailOpener([&](QWidget*, const QString&, const QString&) { mailed = true; });
+    viewer->sendByMail(MailEntry::Pdf);
+    EXPECT_FALSE(mailed);
+    EXPECT_FALSE(QFile::exists(stale));
+    messages = ui.eventsOf(ScriptedInteraction::Kind::Message);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].text.startsWith(u"No se pudo preparar el informe para enviarlo"_s));
+}
+
 TEST_F(ViewerTest, AnUnreadableTemplateIsSaidNamingTheFileAndNoEmptyViewerOpens) {
     templatePath = path(u"NoExiste.Rpt"_s);
     // Nothing modal opens (a viewer would wait here for a user who is not there).

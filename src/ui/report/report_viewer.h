@@ -118,6 +118,8 @@ public:
     // The menu entries, as the user chooses them.
     void exportWithDialog(ExportEntry entry);
     void sendByMail(MailEntry entry);
+    // Tells the user that what they asked for from a menu failed, with the last error.
+    void sayFailure(const QString& what);
     // "Aplicar..": the orientation chosen in the frame, then the preview again.
     void applyOrientation();
     // "Imprimir": the print dialog, then the printer.

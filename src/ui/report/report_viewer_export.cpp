@@ -94,7 +94,8 @@ void ReportViewer::exportWithDialog(ExportEntry entry) {
         m_ui.ask(QStringLiteral("El archivo ya existe. ¿Desea sobrescribirlo?"), Buttons::YesNo,
                  Icon::Question) != Answer::Yes)
         return;
-    exportReport(k.engineCode, {}, chosen);
+    if (!exportReport(k.engineCode, {}, chosen))
+        sayFailure(QStringLiteral("No se pudo exportar el informe"));
 }
 
 void ReportViewer::sendByMail(MailEntry entry) {
@@ -103,15 +104,17 @@ void ReportViewer::sendByMail(MailEntry entry) {
     QString name = report::defaultExportFileName(m_reportFileName, k.extension);
     if (!name.endsWith(u'.' + k.extension, Qt::CaseInsensitive)) name += u'.' + k.extension;
     const QString path = exportDirectory() + u'/' + name;
-    // A workbook still open in a spreadsheet cannot be replaced: say so before writing.
-    if (entry == MailEntry::Excel && QFile::exists(path) && !QFile::remove(path)) {
+    // The file of an earlier export goes first, so a failed export can never send it. A
+    // workbook still open in a spreadsheet cannot be removed: say so before writing.
+    if (QFile::exists(path) && !QFile::remove(path)) {
         m_ui.message(QStringLiteral("No se pudo crear el archivo ") + path + u'\n' +
                          QStringLiteral("Si hay un archivo abierto con ese nombre cierrelo e "
                                         "intente nuevamente"),
                      Icon::Error);
         return;
     }
-    exportReport(k.engineCode, name, {});
+    if (!exportReport(k.engineCode, name, {}))
+        return sayFailure(QStringLiteral("No se pudo preparar el informe para enviarlo"));
     m_openMail(this, path, m_mailDefault);
 }
 
@@ -121,7 +124,14 @@ void ReportViewer::printWithDialog() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     QString error;
-    if (!m_report->print(printer, &error)) fail(kPrintError, error);
+    if (m_report->print(printer, &error)) return;
+    fail(kPrintError, error);
+    sayFailure(QStringLiteral("No se pudo imprimir el informe"));
+}
+
+void ReportViewer::sayFailure(const QString& what) {
+    m_ui.message(m_lastErrorString.isEmpty() ? what + u'.' : what + QStringLiteral(":\n") + m_lastErrorString,
+                 Icon::Error);
 }
 
 } // namespace zorv::ui
