@@ -215,6 +215,12 @@ void fillAccountRange(jet::Database& exercise, QString& fromAccount, QString& to
     if (toAccount.trimmed().isEmpty()) toAccount = last;
 }
 
+std::pair<QString, QString> chartAccountRange(jet::Database& exercise) {
+    std::pair<QString, QString> range;
+    fillAccountRange(exercise, range.first, range.second);
+    return range;
+}
+
 AdjustedBalanceReport::AdjustedBalanceReport(jet::Database& exercise, jet::Database& scratch,
                                              Interaction& ui)
     : m_exercise(exercise)

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jet {
@@ -106,6 +107,9 @@ private:
 // The first and the last account code of the chart (text order), for blank range ends.
 // Throws jet::Error.
 void fillAccountRange(jet::Database& exercise, QString& fromAccount, QString& toAccount);
+
+// The same as a pair (from, to), for the windows' opening values. Throws jet::Error.
+std::pair<QString, QString> chartAccountRange(jet::Database& exercise);
 
 // Balance.Rpt (Balance2.Rpt) with the title "BALANCE AJUSTADO" and the line naming the
 // closing month and its index.
