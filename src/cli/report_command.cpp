@@ -39,6 +39,18 @@ const char* const kReportUsage =
     "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--asiento-desde N] [--asiento-hasta N]\n"
     "                           [--ordenar fecha|comprobante|asiento] [--con-inconvenientes]\n"
+    "     zorv-cli report ajustado (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO --anio AAAA [--mes N] [OPCIONES]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
+    "                           [--apertura-diciembre] [--excel]\n"
+    "     zorv-cli report convertido (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO --moneda N [OPCIONES]\n"
+    "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
+    "                           [--agrupados] [--excel]\n"
+    "     zorv-cli report cotizaciones (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
+    "                           --out ARCHIVO [--anio-desde AAAA --anio-hasta AAAA]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
     "MayorEx.Rpt, Mayor2Ex.Rpt) de la carpeta de datos.\n"
@@ -90,6 +102,17 @@ const char* const kReportUsage =
     "  --ordenar            fecha, comprobante o asiento (por omisión asiento)\n"
     "  --con-inconvenientes sólo los asientos con inconvenientes\n"
     "\n"
+    "ajustado: el Balance Ajustado por Inflación (Balance.Rpt, o Balance2.Rpt con --excel):\n"
+    "  cada movimiento de una cuenta ajustable por índice de cierre / índice de su mes.\n"
+    "  --mes N, --anio AAAA índice de cierre (mes por omisión 12)\n"
+    "  --apertura-diciembre el asiento de apertura desde el índice de diciembre anterior\n"
+    "\n"
+    "convertido: el Balance Convertido a otra Moneda (Balance.Rpt o Balance2.Rpt): cada\n"
+    "  día a la cotización vigente de la moneda --moneda N (1 a 5).\n"
+    "\n"
+    "cotizaciones: el Listado de Cotizaciones de Monedas (Cotizaciones.Rpt de la carpeta\n"
+    "  del programa), todas las fechas o las de los años dados.\n"
+    "\n"
     "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
     "salida 0 si se escribió el archivo, 2 si no.\n";
 
@@ -108,6 +131,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "balance") return runBalanceReport(args, err);
     if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
     if (args[0] == "control") return runBalancingControlReport(args, err);
+    if (args[0] == "ajustado") return runAdjustedReport(args, err);
+    if (args[0] == "convertido") return runConvertedReport(args, err);
+    if (args[0] == "cotizaciones") return runRateListingReport(args, err);
     usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
@@ -117,8 +143,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 const Command& reportCommand() {
     static const Command command{
         "report",
-        "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control) en un "
-        "archivo",
+        "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control, ajustado, "
+        "convertido, cotizaciones) en un archivo",
         kReportUsage, &run};
     return command;
 }

@@ -123,5 +123,8 @@ int runBalanceReport(const std::vector<std::string>& args, std::ostream& err);
 // `diario` and `copiativo` (args[0] says which).
 int runJournalBookReport(const std::vector<std::string>& args, std::ostream& err);
 int runBalancingControlReport(const std::vector<std::string>& args, std::ostream& err);
+int runAdjustedReport(const std::vector<std::string>& args, std::ostream& err);
+int runConvertedReport(const std::vector<std::string>& args, std::ostream& err);
+int runRateListingReport(const std::vector<std::string>& args, std::ostream& err);
 
 } // namespace zorv::cli

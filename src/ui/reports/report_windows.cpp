@@ -3,11 +3,14 @@
 
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/exercise_services.h"
+#include "ui/reports/adjusted_balance_window.h"
 #include "ui/reports/balance_window.h"
 #include "ui/reports/balancing_control_window.h"
 #include "ui/reports/chart_listing_window.h"
+#include "ui/reports/converted_balance_window.h"
 #include "ui/reports/journal_book_window.h"
 #include "ui/reports/ledger_window.h"
+#include "ui/reports/rate_listing_window.h"
 #include "ui/reports/trial_balance_window.h"
 
 #include <QMdiArea>
@@ -104,6 +107,12 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
                  singleWindow<TrialBalanceWindow>(context, ui, viewer));
     registry.add(QStringLiteral("entryBalancingControl"),
                  singleWindow<BalancingControlWindow>(context, ui, viewer));
+    registry.add(QStringLiteral("inflationAdjustedBalance"),
+                 singleWindow<AdjustedBalanceWindow>(context, ui, viewer));
+    registry.add(QStringLiteral("convertedBalance"),
+                 singleWindow<ConvertedBalanceWindow>(context, ui, viewer));
+    registry.add(QStringLiteral("exchangeRateListing"),
+                 singleWindow<RateListingWindow>(context, ui, viewer));
     // The chart listing is modal (the menu says so): a new window each time.
     registry.add(QStringLiteral("chartListing"),
                  [&context, &ui, viewer](QWidget* parent) -> QWidget* {
