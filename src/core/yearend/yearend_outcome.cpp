@@ -1,0 +1,19 @@
+// The text of the lines that keep a year-end generation from running.
+#include "core/yearend/yearend_outcome.h"
+
+#include "core/common/formats.h"
+
+#include <QStringList>
+
+namespace zorv {
+
+QString blockingLinesText(const std::vector<BlockingLine>& lines) {
+    QStringList out;
+    for (const BlockingLine& line : lines)
+        out << QStringLiteral("Asiento ") + entryNumberText(line.entry) +
+                   QStringLiteral(", cuenta ") + line.account + QStringLiteral(": ") +
+                   formatAmount(line.amount);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace zorv
