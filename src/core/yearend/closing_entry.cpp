@@ -9,8 +9,6 @@
 #include "core/journal/transaction_scope.h"
 #include "core/reports/grouping_filter.h"
 
-#include <QDate>
-
 #include <map>
 
 namespace zorv {
@@ -195,9 +193,7 @@ YearEndOutcome ClosingEntry::generateChecked(const QString& type, bool groupingE
 jet::DateTime ClosingEntry::closingDate() {
     jet::Cursor c = m_db.query("SELECT EjerFecha2 FROM Opciones");
     if (c.next() && !c.value(0).isNull()) return c.value(0).toDate();
-    if (m_today) return m_today();
-    const QDate d = QDate::currentDate();
-    return *jet::DateTime::fromParts(d.year(), d.month(), d.day());
+    return todayBy(m_today);
 }
 
 } // namespace zorv

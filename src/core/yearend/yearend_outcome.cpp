@@ -3,6 +3,7 @@
 
 #include "core/common/formats.h"
 
+#include <QDate>
 #include <QStringList>
 
 namespace zorv {
@@ -14,6 +15,12 @@ QString blockingLinesText(const std::vector<BlockingLine>& lines) {
                    QStringLiteral(", cuenta ") + line.account + QStringLiteral(": ") +
                    formatAmount(line.amount);
     return out.join(QLatin1Char('\n'));
+}
+
+jet::DateTime todayBy(const EntryWriter::Today& today) {
+    if (today) return today();
+    const QDate d = QDate::currentDate();
+    return *jet::DateTime::fromParts(d.year(), d.month(), d.day());
 }
 
 } // namespace zorv

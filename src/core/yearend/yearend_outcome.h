@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/common/interaction.h"
+#include "core/journal/entry_writer.h"
 #include "jet/value.h"
 
 #include <QString>
@@ -38,5 +39,9 @@ struct YearEndOutcome {
 
 // "Asiento 0000012, cuenta 9999: 1.500,00", one per line.
 QString blockingLinesText(const std::vector<BlockingLine>& lines);
+
+// The day a generated entry takes when its exercise has no date for it: `today` when the
+// caller gives one (tests fix it), else the system date.
+jet::DateTime todayBy(const EntryWriter::Today& today);
 
 } // namespace zorv
