@@ -1,0 +1,121 @@
+// zorv-cli's year end from end to end: the closing entry of one exercise, the opening entry
+// of the next from it, the book check clean on both, and the refusals' exit status.
+#include "cli_run.h"
+#include "jet/database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace zorv::test {
+namespace {
+
+const char* const kChart[] = {
+    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1', 'Activo', 1)",
+    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE, Tipo) VALUES ('1101', 'Caja', 0, 0)",
+    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE, Tipo) VALUES ('2101', 'Proveedores', "
+    "0, 0)",
+    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE, Tipo) VALUES ('3101', 'Resultados "
+    "acumulados', 0, 0)",
+    "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE, Tipo) VALUES ('4101', 'Ventas', 0, 1)",
+    "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('CI', 'Cierre', 'N')",
+};
+
+class YearEndCli : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "Archivos");
+        for (const char* year : {"2024", "2025"}) {
+            ASSERT_EQ(cli(std::string("template '") + file(year) + "'").status, 0);
+            auto db = open(year);
+            for (const char* sql : kChart)
+                db->execute(sql);
+            db->execute(std::string("UPDATE Opciones SET CuentaAper = '3101', AsiAper = 0, "
+                                    "EjerFecha1 = #01/01/") +
+                        year + "#, EjerFecha2 = #12/31/" + year + "#");
+        }
+        auto db = open("2024");
+        db->execute("INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (2, #03/01/2024#, "
+                    "'Venta')");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                    "(2, #03/01/2024#, '1101', 1500.25, 0)");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                    "(2, #03/01/2024#, '4101', 0, 1000)");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                    "(2, #03/01/2024#, '2101', 0, 500.25)");
+        db->execute("UPDATE Numeros SET Asiento = 2");
+    }
+    std::string file(const std::string& year) { return dir.file("Archivos/E" + year + ".mdb"); }
+    std::unique_ptr<jet::Database> open(const std::string& year) {
+        return jet::Database::open(file(year), {.password = defaultPassword()});
+    }
+    CliRun cli(const std::string& args) { return runCli(dir, args); }
+    CliRun on(const std::string& year, const std::string& args) {
+        return cli(args + " --exercise E" + year + " --home '" + dir.path().string() + "'");
+    }
+    std::vector<std::string> rows(const std::string& year, const std::string& sql) {
+        std::vector<std::string> out;
+        auto db = open(year);
+        jet::Cursor c = db->query(sql);
+        while (c.next()) {
+            std::string row;
+            for (int i = 0; i < int(c.columns().size()); ++i)
+                row += (i ? "|" : "") + c.value(i).toText();
+            out.push_back(row);
+        }
+        return out;
+    }
+    TempDir dir;
+};
+
+TEST_F(YearEndCli, ClosesOneYearAndOpensTheNextWithBothBooksClean) {
+    const CliRun closing = on("2024", "closing generate --type CI");
+    ASSERT_EQ(closing.status, 0) << closing.err;
+    EXPECT_NE(closing.out.find("El asiento ha sido generado"), std::string::npos);
+    const CliRun opening = on("2025", "opening generate --from E2024");
+    ASSERT_EQ(opening.status, 0) << opening.err;
+    EXPECT_EQ(rows("2025", "SELECT Asiento, Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID"),
+              (std::vector<std::string>{"1|1101|1500,25|0", "1|2101|0|500,25", "1|3101|0|1000"}));
+    EXPECT_EQ(on("2024", "check").status, 0);
+    EXPECT_EQ(on("2025", "check").status, 0);
+    // Once is enough: a second opening is refused and changes nothing.
+    const CliRun again = on("2025", "opening generate --from E2024");
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.err.find("Ya existe un asiento de apertura creado"), std::string::npos);
+    EXPECT_EQ(rows("2025", "SELECT Count(*) FROM Asientos_Items"), std::vector<std::string>{"3"});
+}
+
+TEST_F(YearEndCli, RefusalsExitWithTheReasonAndChangeNothing) {
+    struct Case {
+        const char* year;
+        const char* args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"2024", "closing generate --type ZZ", "Tipo de comprobante inexistente"},
+        {"2024", "closing generate", "--type"},
+        {"2025", "opening generate --from E2024", "no tiene el asiento '9999999'"},
+        {"2025", "opening generate --from E2025", "mismo ejercicio"},
+        {"2025", "opening generate --from E2019", "No se pudo abrir el ejercicio E2019"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = on(c.year, c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.args << "\n" << run.err;
+    }
+    EXPECT_EQ(rows("2024", "SELECT Count(*) FROM Asientos"), std::vector<std::string>{"1"});
+    EXPECT_EQ(rows("2025", "SELECT Count(*) FROM Asientos"), std::vector<std::string>{"0"});
+}
+
+TEST_F(YearEndCli, AMissingAccountIsListedAndStopsTheOpening) {
+    ASSERT_EQ(on("2024", "closing generate --type CI").status, 0);
+    open("2025")->execute("DELETE FROM PlanCuentas WHERE Numero = '2101'");
+    const CliRun run = on("2025", "opening generate --from E2024");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Asiento 9999999, cuenta 2101: 500,25"), std::string::npos) << run.err;
+    EXPECT_EQ(rows("2025", "SELECT Count(*) FROM Asientos"), std::vector<std::string>{"0"});
+}
+
+} // namespace
+} // namespace zorv::test
