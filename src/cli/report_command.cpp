@@ -39,6 +39,9 @@ const char* const kReportUsage =
     "                           --out ARCHIVO [OPCIONES]\n"
     "                           [--asiento-desde N] [--asiento-hasta N]\n"
     "                           [--ordenar fecha|comprobante|asiento] [--con-inconvenientes]\n"
+    "     zorv-cli report resultados (--exercise NOMBRE | --db ARCHIVO) --format html|pdf\n"
+    "                           --out ARCHIVO [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--agrupados]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
     "MayorEx.Rpt, Mayor2Ex.Rpt) de la carpeta de datos.\n"
@@ -90,6 +93,10 @@ const char* const kReportUsage =
     "  --ordenar            fecha, comprobante o asiento (por omisión asiento)\n"
     "  --con-inconvenientes sólo los asientos con inconvenientes\n"
     "\n"
+    "resultados: el Estado de Resultados según su diseño, como página HTML o en PDF.\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
+    "\n"
     "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
     "salida 0 si se escribió el archivo, 2 si no.\n";
 
@@ -108,6 +115,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "balance") return runBalanceReport(args, err);
     if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
     if (args[0] == "control") return runBalancingControlReport(args, err);
+    if (args[0] == "resultados") return runIncomeStatementReport(args, err);
     usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
@@ -117,7 +125,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 const Command& reportCommand() {
     static const Command command{
         "report",
-        "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control) en un "
+        "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control, "
+        "resultados) en un "
         "archivo",
         kReportUsage, &run};
     return command;

@@ -117,5 +117,37 @@ TEST_F(YearEndCli, AMissingAccountIsListedAndStopsTheOpening) {
     EXPECT_EQ(rows("2025", "SELECT Count(*) FROM Asientos"), std::vector<std::string>{"0"});
 }
 
+TEST_F(YearEndCli, TheIncomeStatementDesignTravelsAndItsReportIsWritten) {
+    auto db = open("2024");
+    db->execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+                "Nivel) VALUES (1, 'Ventas', '+', 1, 1)");
+    db->execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+                "Nivel) VALUES (2, 'Resultado', '-', 2, 2)");
+    db->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, '4101')");
+    db->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (2, '1')");
+    db.reset();
+    const CliRun imported = on("2025", "income-statement import --from E2024");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const CliRun shown = on("2025", "income-statement export");
+    EXPECT_EQ(shown.out, "CodConcepto\tNombreConcepto\tOperacion\tPosicion\tNivel\tSubcuenta\n"
+                         "1\tVentas\t+\t1\t1\t4101\n2\tResultado\t-\t2\t2\t1\n");
+    const std::string html = dir.file("resultados.html");
+    const CliRun page = on("2024", "report resultados --format html --out '" + html + "'");
+    ASSERT_EQ(page.status, 0) << page.err;
+    const std::string text = readFile(html);
+    EXPECT_NE(text.find("Fechas 01/01/2024  hasta 31/12/2024"), std::string::npos) << text;
+    EXPECT_NE(text.find("<font size=4>-1.000,00</font>"), std::string::npos) << text;
+    const std::string pdf = dir.file("resultados.pdf");
+    const CliRun printed =
+        on("2024", "report resultados --format pdf --desde 01/02/2024 --out '" + pdf + "'");
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(readFile(pdf).substr(0, 4), "%PDF");
+    const CliRun wrong =
+        on("2024", "report resultados --format html --desde 31/02/2024 --out '" + html + "'");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("La Fecha Ingresada en el Campo Desde es Inválida"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace zorv::test
