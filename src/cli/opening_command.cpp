@@ -4,11 +4,10 @@
 #include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "cli/open_database.h"
+#include "cli/report_run.h"
 #include "cli/year_end_run.h"
 #include "core/manager/exercise_manager.h"
 #include "core/yearend/opening_entry.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 #include <ostream>
@@ -19,15 +18,18 @@ namespace {
 
 const char* const kUsage =
     "Uso: zorv-cli opening generate --from EJERCICIO (--exercise NOMBRE | --db ARCHIVO)\n"
+    "                               [--informe ARCHIVO.pdf]\n"
     "\n"
     "Genera el asiento de apertura del ejercicio a partir del asiento de cierre 9999999 de\n"
     "EJERCICIO (un nombre de la carpeta de ejercicios, o un archivo .mdb), que se abre sólo\n"
     "para leer. Las cuentas de tipo Resultado y Financieras se refunden en la cuenta de\n"
     "Resultados Acumulados de las opciones (CuentaAper); el número y la fecha son los de las\n"
     "opciones (AsiAper, EjerFecha1). Si faltan cuentas en el plan, las lista y no genera\n"
-    "nada. Ejecutar el comando es la confirmación. Estado de salida 0 si se generó, 2 si no.\n";
+    "nada; con --informe escribe además el informe \"Cuentas inexistentes\" (AsiAper.Rpt de\n"
+    "la carpeta del programa) en ARCHIVO.pdf. Ejecutar el comando es la confirmación.\n"
+    "Estado de salida 0 si se generó, 2 si no.\n";
 
-const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--from"}, {}, kUsage};
+const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--from", "--informe"}, {}, kUsage};
 
 OpeningSource sourceOf(const CommandArgs& a, const std::string& password, Interaction& ui) {
     const QString from = QString::fromStdString(*a.value("--from"));
@@ -49,20 +51,23 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const auto password = resolvePassword(*a, err);
     if (!password) return kExitFailure;
-    const std::unique_ptr<jet::Database> db = openDatabase(*a, err);
-    if (!db) return kExitFailure;
-    QTemporaryDir scratchDir;
-    std::unique_ptr<jet::Database> scratch;
-    try {
-        scratch = openDatabaseFile(
-            scratchDir.filePath(QStringLiteral("Temporal.mdb")).toStdString(), {}, true);
-    } catch (const std::exception& e) {
-        reportError(e, err);
-        return kExitFailure;
-    }
-    ConfirmingInteraction ui(err, true);
-    OpeningEntry opening(*db, *scratch, ui);
-    return finishYearEnd(opening.generate(sourceOf(*a, *password, ui), *password), out, err);
+    return runReportBody(
+        [&] {
+            ReportOptions options{*a, *password, QStringLiteral("pdf"),
+                                  QString::fromStdString(a->value("--informe").value_or(""))};
+            ReportSession session(options, err);
+            ConfirmingInteraction ui(err, true);
+            OpeningEntry opening(session.exercise(), session.scratch(), ui);
+            const YearEndOutcome outcome = opening.generate(sourceOf(*a, *password, ui), *password);
+            const int status = finishYearEnd(outcome, out, err);
+            if (outcome.blocking.empty() || options.out.isEmpty()) return status;
+            // The accounts to mend, as the desktop program shows them before anything else.
+            session.render(programPaths(*a).programDirectory() + QStringLiteral("/AsiAper.Rpt"),
+                           {QStringLiteral("Empresa = '") + session.context().exerciseName() +
+                            QStringLiteral("'")});
+            return status;
+        },
+        err);
 }
 
 } // namespace

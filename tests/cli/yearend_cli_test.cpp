@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -111,9 +112,16 @@ TEST_F(YearEndCli, RefusalsExitWithTheReasonAndChangeNothing) {
 TEST_F(YearEndCli, AMissingAccountIsListedAndStopsTheOpening) {
     ASSERT_EQ(on("2024", "closing generate --type CI").status, 0);
     open("2025")->execute("DELETE FROM PlanCuentas WHERE Numero = '2101'");
-    const CliRun run = on("2025", "opening generate --from E2024");
+    const std::string pdf = dir.file("faltantes.pdf");
+    const CliRun run = on("2025", "opening generate --from E2024 --informe '" + pdf + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Asiento 9999999, cuenta 2101: 500,25"), std::string::npos) << run.err;
+    const std::string txt = dir.file("faltantes.txt");
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    const std::string listed = readFile(txt);
+    EXPECT_NE(listed.find("CUENTAS INEXISTENTES PARA LA APERTURA"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("2101"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("E2025"), std::string::npos) << listed;
     EXPECT_EQ(rows("2025", "SELECT Count(*) FROM Asientos"), std::vector<std::string>{"0"});
 }
 
