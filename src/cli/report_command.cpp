@@ -51,6 +51,9 @@ const char* const kReportUsage =
     "                           [--agrupados] [--excel]\n"
     "     zorv-cli report cotizaciones (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
     "                           --out ARCHIVO [--anio-desde AAAA --anio-hasta AAAA]\n"
+    "     zorv-cli report resultados (--exercise NOMBRE | --db ARCHIVO) --format html|pdf\n"
+    "                           --out ARCHIVO [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
+    "                           [--agrupados]\n"
     "\n"
     "mayor: el Libro Mayor del ejercicio NOMBRE con el diseño Mayor.Rpt (o Mayor2.Rpt,\n"
     "MayorEx.Rpt, Mayor2Ex.Rpt) de la carpeta de datos.\n"
@@ -112,6 +115,9 @@ const char* const kReportUsage =
     "\n"
     "cotizaciones: el Listado de Cotizaciones de Monedas (Cotizaciones.Rpt de la carpeta\n"
     "  del programa), todas las fechas o las de los años dados.\n"
+    "resultados: el Estado de Resultados según su diseño, como página HTML o en PDF.\n"
+    "  --desde, --hasta     período (por omisión el del ejercicio)\n"
+    "  --agrupados          sólo los asientos agrupadores\n"
     "\n"
     "Los diseños se toman de la carpeta de datos de --home también con --db. Estado de\n"
     "salida 0 si se escribió el archivo, 2 si no.\n";
@@ -134,6 +140,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "ajustado") return runAdjustedReport(args, err);
     if (args[0] == "convertido") return runConvertedReport(args, err);
     if (args[0] == "cotizaciones") return runRateListingReport(args, err);
+    if (args[0] == "resultados") return runIncomeStatementReport(args, err);
     usageError(kSyntax, "Informe desconocido: " + args[0], err);
     return kExitFailure;
 }
@@ -144,7 +151,7 @@ const Command& reportCommand() {
     static const Command command{
         "report",
         "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control, ajustado, "
-        "convertido, cotizaciones) en un archivo",
+        "convertido, cotizaciones, resultados) en un archivo",
         kReportUsage, &run};
     return command;
 }

@@ -116,6 +116,8 @@ int runReportVerb(const std::vector<std::string>& args, Args& own, Run run, std:
 }
 
 // The reports, each with the arguments after `zorv-cli report`.
+// `report resultados`: the income statement as its HTML page or as PDF.
+int runIncomeStatementReport(const std::vector<std::string>& args, std::ostream& err);
 int runLedgerReport(const std::vector<std::string>& args, std::ostream& err);
 int runChartListingReport(const std::vector<std::string>& args, std::ostream& err);
 int runTrialBalanceReport(const std::vector<std::string>& args, std::ostream& err);

@@ -8,4 +8,9 @@ std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
     return jet::Database::open(path, {.password = password, .create = create});
 }
 
+std::unique_ptr<jet::Database> openDatabaseFileToRead(const std::string& path,
+                                                      const std::string& password) {
+    return jet::Database::open(path, {.password = password, .readOnly = true});
+}
+
 } // namespace zorv

@@ -17,4 +17,10 @@ namespace zorv {
 std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
                                                 const std::string& password, bool create = false);
 
+// Opens `path` with `password` only to read it: nothing of the file is ever written, while
+// the presence lock every handle takes keeps anyone from replacing it meanwhile. Throws as
+// openDatabaseFile.
+std::unique_ptr<jet::Database> openDatabaseFileToRead(const std::string& path,
+                                                      const std::string& password);
+
 } // namespace zorv

@@ -1,0 +1,182 @@
+// The income statement design's reads and writes; each save, deletion and import is one
+// transaction, so a concept is never left with half its items.
+#include "core/income_statement/income_statement_design.h"
+
+#include "core/db/database_file.h"
+#include "core/journal/chart_lookup.h"
+#include "core/journal/transaction_scope.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kNameSize = 100;
+constexpr int kItemSize = 8;
+
+QString textOf(const jet::Value& v) {
+    return v.isNull() ? QString() : QString::fromStdString(v.toText());
+}
+
+jet::Value text(const QString& s) {
+    return jet::Value::text(s.toStdString());
+}
+
+DesignResult result(DesignResult::Status status, const QString& message = {},
+                    Icon icon = Icon::None) {
+    return {status, message, icon, 0};
+}
+
+DesignResult refused(const QString& message, Icon icon = Icon::Warning) {
+    return result(DesignResult::Status::Refused, message, icon);
+}
+
+// What is wrong with a concept before it is written, nothing when it can be.
+std::optional<QString> conceptFault(jet::Database& db, const Concept& c) {
+    if (c.items.isEmpty()) return QStringLiteral("Debe ingresar por lo menos un renglón.");
+    if (c.name.size() > kNameSize)
+        return QStringLiteral("La descripción del concepto no puede superar los 100 caracteres");
+    const ChartLookup chart(db);
+    for (const QString& item : c.items) {
+        if (item.trimmed().isEmpty() || item.size() > kItemSize)
+            return QStringLiteral("Renglón inválido: \"") + item + QStringLiteral("\"");
+        if (c.level <= 1 && !chart.account(item))
+            return QStringLiteral("Cuenta Contable inexistente: ") + item.trimmed();
+        bool number = false;
+        item.trimmed().toLongLong(&number);
+        if (c.level > 1 && !number)
+            return QStringLiteral("El renglón \"") + item.trimmed() +
+                   QStringLiteral("\" debe ser el número de un concepto del nivel inferior");
+    }
+    return std::nullopt;
+}
+
+void writeItems(jet::Database& db, qint64 code, const QStringList& items) {
+    db.execute("DELETE FROM EstadoResultados_Items WHERE CodConcepto = ?",
+               {jet::Value::integer(code)});
+    jet::Prepared insert =
+        db.prepare("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (?, ?)");
+    for (const QString& item : items)
+        insert.execute({jet::Value::integer(code), text(item.trimmed())});
+}
+
+qint64 highestCode(jet::Database& db) {
+    jet::Cursor c = db.query("SELECT Max(CodConcepto) FROM EstadoResultados");
+    return c.next() && !c.value(0).isNull() ? c.value(0).toInt() : 0;
+}
+
+void writeConcept(jet::Database& db, const Concept& c) {
+    const jet::Params values{
+        text(c.name), text(QString(c.operation)), jet::Value::integer(c.position),
+        jet::Value::integer(c.level < 1 ? 1 : c.level), jet::Value::integer(c.code)};
+    if (db.execute("UPDATE EstadoResultados SET NombreConcepto = ?, Operacion = ?, Posicion = ?, "
+                   "Nivel = ? WHERE CodConcepto = ?",
+                   values) == 0)
+        db.execute("INSERT INTO EstadoResultados (NombreConcepto, Operacion, Posicion, Nivel, "
+                   "CodConcepto) VALUES (?, ?, ?, ?, ?)",
+                   values);
+    writeItems(db, c.code, c.items);
+}
+
+} // namespace
+
+std::vector<Concept> readDesign(jet::Database& db) {
+    std::vector<Concept> out;
+    jet::Cursor c = db.query("SELECT CodConcepto, NombreConcepto, Operacion, Posicion, Nivel "
+                             "FROM EstadoResultados ORDER BY Posicion, CodConcepto");
+    while (c.next()) {
+        Concept k;
+        k.code = c.value(0).toInt();
+        k.name = textOf(c.value(1));
+        k.operation = textOf(c.value(2)).trimmed() == QStringLiteral("-") ? QLatin1Char('-')
+                                                                          : QLatin1Char('+');
+        k.position = c.value(3).isNull() ? 0 : c.value(3).toInt();
+        k.level = c.value(4).isNull() ? 0 : int(c.value(4).toInt());
+        out.push_back(k);
+    }
+    // The items table has no key of its own: rows come back in the order they were written.
+    jet::Prepared items =
+        db.prepare("SELECT Subcuenta FROM EstadoResultados_Items WHERE CodConcepto = ?");
+    for (Concept& k : out) {
+        jet::Cursor i = items.query({jet::Value::integer(k.code)});
+        while (i.next())
+            k.items << textOf(i.value(0)).trimmed();
+    }
+    return out;
+}
+
+IncomeStatementDesign::IncomeStatementDesign(jet::Database& exercise, Interaction& ui)
+    : m_db(exercise)
+    , m_ui(ui)
+    , m_rule(ui) {}
+
+std::vector<Concept> IncomeStatementDesign::concepts() {
+    return m_rule.run([&] { return readDesign(m_db); });
+}
+
+std::optional<Concept> IncomeStatementDesign::find(qint64 code) {
+    for (const Concept& c : concepts())
+        if (c.code == code) return c;
+    return std::nullopt;
+}
+
+qint64 IncomeStatementDesign::nextCode() {
+    return m_rule.run([&] { return highestCode(m_db) + 1; });
+}
+
+DesignResult IncomeStatementDesign::save(const Concept& given) {
+    try {
+        return m_rule.run([&] {
+            TransactionScope transaction(m_db);
+            if (const auto fault = conceptFault(m_db, given))
+                return refused(*fault, Icon::Information);
+            Concept c = given;
+            if (c.code == 0) c.code = highestCode(m_db) + 1;
+            writeConcept(m_db, c);
+            transaction.commit();
+            DesignResult saved = result(DesignResult::Status::Saved);
+            saved.code = c.code;
+            return saved;
+        });
+    } catch (const RetryCancelled&) {
+        return result(DesignResult::Status::Cancelled);
+    }
+}
+
+DesignResult IncomeStatementDesign::remove(qint64 code) {
+    try {
+        return m_rule.run([&] {
+            TransactionScope transaction(m_db);
+            m_db.execute("DELETE FROM EstadoResultados_Items WHERE CodConcepto = ?",
+                         {jet::Value::integer(code)});
+            m_db.execute("DELETE FROM EstadoResultados WHERE CodConcepto = ?",
+                         {jet::Value::integer(code)});
+            transaction.commit();
+            DesignResult done = result(DesignResult::Status::Saved);
+            done.code = code;
+            return done;
+        });
+    } catch (const RetryCancelled&) {
+        return result(DesignResult::Status::Cancelled);
+    }
+}
+
+DesignResult IncomeStatementDesign::importFrom(const QString& path, const std::string& password) {
+    try {
+        const std::unique_ptr<jet::Database> source =
+            openDatabaseFileToRead(path.toStdString(), password);
+        const std::vector<Concept> design = readDesign(*source);
+        TransactionScope transaction(m_db);
+        m_db.execute("DELETE FROM EstadoResultados_Items");
+        m_db.execute("DELETE FROM EstadoResultados");
+        for (const Concept& c : design)
+            writeConcept(m_db, c);
+        transaction.commit();
+    } catch (const jet::Error& e) {
+        return refused(QStringLiteral("Importar Estado de Resultados: ") +
+                       QString::fromStdString(e.description()));
+    }
+    return result(DesignResult::Status::Saved,
+                  QStringLiteral("El diseño se importó satisfactoriamente"), Icon::Information);
+}
+
+} // namespace zorv

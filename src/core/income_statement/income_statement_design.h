@@ -1,0 +1,71 @@
+// The design of the income statement ("Estado de Resultados"): numbered concepts, each with
+// its position in the report, the sign with which it enters a concept above it, its level
+// and its items (account codes for level 1, concept numbers of the level below otherwise).
+#pragma once
+
+#include "core/common/interaction.h"
+#include "core/common/retry.h"
+#include "jet/database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorv {
+
+struct Concept {
+    qint64 code = 0;                    // CodConcepto; 0 for a concept not saved yet
+    QString name;                       // NombreConcepto, up to 100 characters
+    QChar operation = QLatin1Char('+'); // "+" SUMA, "-" RESTA
+    qint64 position = 0;                // Posicion
+    int level = 1;                      // Nivel
+    QStringList items;                  // Subcuenta of each item, in order
+};
+
+struct DesignResult {
+    enum class Status { Saved, Refused, Cancelled };
+    Status status = Status::Cancelled;
+    QString message;
+    Icon icon = Icon::None;
+    qint64 code = 0; // Saved: the concept's number
+    bool saved() const { return status == Status::Saved; }
+};
+
+// Reads and writes EstadoResultados and EstadoResultados_Items. Every step follows the retry
+// rule through `ui`; the reads throw RetryCancelled on Cancel, the writes say Cancelled.
+class IncomeStatementDesign {
+public:
+    IncomeStatementDesign(jet::Database& exercise, Interaction& ui);
+
+    // Every concept with its items, ordered by position (then number).
+    std::vector<Concept> concepts();
+    std::optional<Concept> find(qint64 code);
+    // Highest number + 1, or 1 for the first.
+    qint64 nextCode();
+
+    // Saves `c` (a new one when its code is 0) with its items, in one transaction. The level
+    // is kept as given, so an imported level-2 concept stays one; 0 or less is stored as 1.
+    // Refused without items ("Debe ingresar por lo menos un renglón."), with a description
+    // over 100 characters, or with a level-1 item that is not an account of the chart.
+    DesignResult save(const Concept& c);
+    // Deletes a concept and its items in one transaction.
+    DesignResult remove(qint64 code);
+
+    // Replaces the whole design by the one of the exercise at `path` (opened only to read,
+    // with `password`): all or nothing. "El diseño se importó satisfactoriamente" or
+    // "Importar Estado de Resultados: <description>".
+    DesignResult importFrom(const QString& path, const std::string& password);
+
+private:
+    jet::Database& m_db;
+    Interaction& m_ui;
+    RetryRule m_rule;
+};
+
+// The design read from any database holding the two tables. Throws jet::Error.
+std::vector<Concept> readDesign(jet::Database& db);
+
+} // namespace zorv

@@ -1,0 +1,220 @@
+// The income statement: the design's numbering, saving and import, and the report of a
+// two-level design with both signs against amounts computed by hand.
+#include "core/income_statement/income_statement_design.h"
+#include "core/income_statement/income_statement_report.h"
+#include "db_fixtures.h"
+#include "journal_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+namespace {
+
+using test::cashSale;
+using test::JournalEntry;
+using test::JournalFixture;
+using Lines = std::vector<std::string>;
+
+Concept conceptOf(const QString& name, int level, QChar operation, qint64 position,
+                  QStringList items) {
+    Concept c;
+    c.name = name;
+    c.level = level;
+    c.operation = operation;
+    c.position = position;
+    c.items = std::move(items);
+    return c;
+}
+
+// --- the design -------------------------------------------------------------------------------
+
+TEST(IncomeStatementDesign, NumbersFollowTheHighestConcept) {
+    JournalFixture f;
+    IncomeStatementDesign design(f.db(), f.ui);
+    EXPECT_EQ(design.nextCode(), 1);
+    ASSERT_EQ(design.save(conceptOf(u"Ventas"_s, 1, u'+', 1, {u"4101"_s})).code, 1);
+    f.db().execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Nivel) VALUES "
+                   "(10, 'Diez', 1)");
+    EXPECT_EQ(design.save(conceptOf(u"Compras"_s, 1, u'-', 2, {u"5101"_s})).code, 11);
+}
+
+TEST(IncomeStatementDesign, SavingRefusesAndWritesNothing) {
+    struct Case {
+        const char* name;
+        Concept given;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NoItems", conceptOf(u"Ventas"_s, 1, u'+', 1, {}),
+         "Debe ingresar por lo menos un renglón."},
+        {"AccountNotInTheChart", conceptOf(u"Ventas"_s, 1, u'+', 1, {u"4101"_s, u"4999"_s}),
+         "Cuenta Contable inexistente: 4999"},
+        {"ConceptItemThatIsNoNumber", conceptOf(u"Bruto"_s, 2, u'+', 1, {u"4101x"_s}),
+         "El renglón \"4101x\" debe ser el número de un concepto del nivel inferior"},
+    };
+    for (const Case& c : cases) {
+        JournalFixture f;
+        const DesignResult r = IncomeStatementDesign(f.db(), f.ui).save(c.given);
+        EXPECT_EQ(r.status, DesignResult::Status::Refused) << c.name;
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados"), 0) << c.name;
+        EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados_Items"), 0) << c.name;
+    }
+}
+
+// Saving a level-2 concept again keeps its level: written as level 1, its concept numbers
+// would be read as account codes and the statement would change behind the user's back.
+TEST(IncomeStatementDesign, SavingKeepsTheStoredLevelAndRewritesTheItems) {
+    JournalFixture f;
+    IncomeStatementDesign design(f.db(), f.ui);
+    design.save(conceptOf(u"Ventas"_s, 1, u'+', 1, {u"4101"_s}));
+    design.save(conceptOf(u"Compras"_s, 1, u'-', 2, {u"5101"_s}));
+    ASSERT_TRUE(design.save(conceptOf(u"Bruto"_s, 2, u'+', 3, {u"1"_s, u"2"_s})).saved());
+    Concept again = *design.find(3);
+    again.name = u"Resultado bruto"_s;
+    again.items = {u"2"_s};
+    ASSERT_TRUE(design.save(again).saved());
+    EXPECT_EQ(f.rows("SELECT CodConcepto, NombreConcepto, Nivel FROM EstadoResultados WHERE "
+                     "CodConcepto = 3"),
+              Lines{"3|Resultado bruto|2"});
+    EXPECT_EQ(f.rows("SELECT Subcuenta FROM EstadoResultados_Items WHERE CodConcepto = 3"),
+              Lines{"2"});
+    f.db().execute("UPDATE EstadoResultados SET Nivel = 0 WHERE CodConcepto = 1");
+    ASSERT_TRUE(design.save(*design.find(1)).saved());
+    EXPECT_EQ(f.rows("SELECT Nivel FROM EstadoResultados WHERE CodConcepto = 1"), Lines{"1"});
+}
+
+TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
+    JournalFixture f;
+    IncomeStatementDesign design(f.db(), f.ui);
+    design.save(conceptOf(u"Propio"_s, 1, u'+', 1, {u"4101"_s}));
+    auto other = test::freshExercise(f.dir, "Otro.mdb");
+    other->execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, "
+                   "Posicion, Nivel) VALUES (7, 'Bruto', '-', 5, 2)");
+    other->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (7, '3')");
+    const std::string password = test::fixturePassword();
+    const QString path = QString::fromStdString(f.dir.file("Otro.mdb"));
+    const DesignResult imported = design.importFrom(path, password);
+    EXPECT_EQ(imported.message, u"El diseño se importó satisfactoriamente"_s);
+    EXPECT_EQ(f.rows("SELECT CodConcepto, NombreConcepto, Operacion, Posicion, Nivel FROM "
+                     "EstadoResultados"),
+              Lines{"7|Bruto|-|5|2"});
+    EXPECT_EQ(f.rows("SELECT CodConcepto, Subcuenta FROM EstadoResultados_Items"), Lines{"7|3"});
+    // A source that cannot be read changes nothing.
+    other->execute("DROP TABLE EstadoResultados_Items");
+    const DesignResult failed = design.importFrom(path, password);
+    EXPECT_EQ(failed.status, DesignResult::Status::Refused);
+    EXPECT_TRUE(failed.message.startsWith(u"Importar Estado de Resultados: "_s));
+    EXPECT_EQ(f.rows("SELECT CodConcepto FROM EstadoResultados"), Lines{"7"});
+    // An empty design imported leaves the design empty.
+    other->execute("CREATE TABLE EstadoResultados_Items (CodConcepto LONG, Subcuenta TEXT(8))");
+    other->execute("DELETE FROM EstadoResultados");
+    EXPECT_TRUE(design.importFrom(path, password).saved());
+    EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados"), 0);
+}
+
+// --- the report -------------------------------------------------------------------------------
+
+// A book of March 2024: sales 1000 (cash 600, bank 400), purchases 300, one sale of 50 in
+// April outside the period, and a grouping entry of 77 with its members.
+struct StatementFixture : JournalFixture {
+    StatementFixture() {
+        db().execute("UPDATE PlanCuentas SET Sumariza = '1' WHERE Numero IN ('1101', '1102')");
+        save(cashSale(2, u"600"_s));
+        save(JournalEntry{}.number(3).debit(u"1102"_s, u"400"_s).credit(u"4101"_s, u"400"_s));
+        save(JournalEntry{}.number(4).debit(u"5101"_s, u"300"_s).credit(u"2101"_s, u"300"_s));
+        save(cashSale(5, u"50"_s).on(u"02/04/2024"_s));
+        save(cashSale(6, u"77"_s));
+        group(6, {});
+        IncomeStatementDesign design(db(), ui);
+        design.save(conceptOf(u"Ventas"_s, 1, u'+', 10, {u"4101"_s}));
+        design.save(conceptOf(u"Costo de ventas"_s, 1, u'-', 20, {u"5101"_s}));
+        design.save(conceptOf(u"Resultado bruto"_s, 2, u'+', 30, {u"1"_s, u"2"_s}));
+        design.save(conceptOf(u"Disponibilidades <&'>"_s, 1, u'+', 5, {u"1"_s}));
+        design.save(conceptOf(u"Caja dos veces"_s, 1, u'+', 6, {u"1101"_s, u"1101"_s}));
+        design.save(conceptOf(u"Sin resultado"_s, 3, u'-', 40, {u"3"_s, u"99"_s}));
+    }
+    std::vector<StatementRow> build(bool grouping = false) {
+        return IncomeStatementReport(db(), scratch(), ui)
+            .build({test::dateOf("01/03/2024"), test::dateOf("31/03/2024"), grouping},
+                   u"Empresa2024.mdb"_s);
+    }
+};
+
+Lines textOf(const std::vector<StatementRow>& rows) {
+    Lines out;
+    for (const StatementRow& r : rows)
+        out.push_back(std::to_string(r.code) + "|" + r.description.toStdString() + "|" +
+                      r.amount.toString() + "|" + std::to_string(r.level));
+    return out;
+}
+
+TEST(IncomeStatementReport, TwoLevelsAndBothSignsAsComputedByHand) {
+    StatementFixture f;
+    // Ventas: credit 1000 -> -1000; Costo: debit 300 -> 300, entering above as -300;
+    // Resultado bruto = -1000 - 300; Disponibilidades sums the grouping account 1 (cash 600
+    // and bank 400); Caja counted twice; level 3 takes concept 3 ("+") and 99 (no concept,
+    // 0): -1300. April's sale and the grouping entry are left out.
+    EXPECT_EQ(textOf(f.build()),
+              (Lines{"4|Disponibilidades |1000.0000|1", "5|Caja dos veces|1200.0000|1",
+                     "1|Ventas|-1000.0000|1", "2|Costo de ventas|300.0000|1",
+                     "3|Resultado bruto|-1300.0000|2", "6|Sin resultado|-1300.0000|3"}));
+    EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados"), 6);
+    jet::Cursor table = f.scratch().query(
+        "SELECT BaseDatos, Concepto, Saldo FROM EstadoResultados WHERE CodConcepto = 3");
+    ASSERT_TRUE(table.next());
+    EXPECT_EQ(table.value(0).toText(), "Empresa2024.mdb");
+    EXPECT_EQ(table.value(2).toCurrency().toString(), "-1300.0000");
+}
+
+TEST(IncomeStatementReport, TheGroupingOptionReadsOnlyGroupingEntries) {
+    StatementFixture f;
+    EXPECT_EQ(textOf(f.build(true))[2], "1|Ventas|-77.0000|1");
+}
+
+TEST(IncomeStatementReport, ThePageListsTheConceptsByPositionAndIsWrittenWhole) {
+    StatementFixture f;
+    const QString page =
+        incomeStatementPage(f.build(), u"Empresa2024.mdb"_s, u"01/03/2024"_s, u"31/03/2024"_s,
+                            QDateTime(QDate(2024, 4, 2), QTime(9, 5, 7)));
+    EXPECT_TRUE(page.contains(u"Fechas 01/03/2024  hasta 31/03/2024"_s));
+    EXPECT_TRUE(page.contains(u"<strong>Empresa2024</strong>"_s));
+    EXPECT_TRUE(page.contains(u"Informe Generado el 02/04/2024 a las 09:05:07"_s));
+    QStringList order;
+    for (const char* name : {"Disponibilidades ", "Caja dos veces", "Ventas", "Costo de ventas",
+                             "Resultado bruto", "Sin resultado"})
+        order << QString::fromUtf8(name);
+    qsizetype at = 0;
+    for (const QString& name : order) {
+        const qsizetype found = page.indexOf(u"<font size=4>"_s + name + u"</font>"_s, at);
+        EXPECT_GT(found, at) << name.toStdString();
+        at = found;
+    }
+    EXPECT_TRUE(page.contains(u"<font size=4>-1.300,00</font>"_s));
+    QString error;
+    const auto path =
+        writeIncomeStatementPage(page, QString::fromStdString(f.dir.path().string()), error);
+    ASSERT_TRUE(path) << error.toStdString();
+    QFile file(*path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), page + u"\r\n"_s);
+}
+
+TEST(IncomeStatementReport, AnEmptyDesignGivesOnlyTheHeading) {
+    JournalFixture f;
+    const auto rows = IncomeStatementReport(f.db(), f.scratch(), f.ui)
+                          .build({test::dateOf("01/01/2024"), test::dateOf("31/12/2024"), false},
+                                 u"Empresa2024.mdb"_s);
+    EXPECT_TRUE(rows.empty());
+    const QString page = incomeStatementPage(rows, u"Empresa2024.mdb"_s, u"01/01/2024"_s,
+                                             u"31/12/2024"_s, QDateTime::currentDateTime());
+    EXPECT_FALSE(page.contains(u"<tr bgcolor=>"_s));
+    EXPECT_TRUE(page.contains(u"<strong>Empresa2024</strong>"_s));
+}
+
+} // namespace
+} // namespace zorv
