@@ -77,6 +77,8 @@ void compressInto(const std::string& temporary, const std::string& memberName,
         zip_discard(archive);
         throwZipError("No se puede escribir el archivo ZIP", &error);
     }
+    // A stop asked for at the last progress call comes after libzip's last cancel check.
+    if (watch.stop) throw ZipError(ZipFailure::Cancelled, "Proceso interrumpido");
 }
 
 // Puts the finished temporary at the archive's path in one step.
