@@ -1,16 +1,21 @@
 // The windows that change many entries at once, driven by keys: the renumbering window's
 // range opens on the whole chart, so a user who fills only the destination is asked about
 // every line before anything moves; the bulk deletion window's numbers as typed reach the
-// deletion, and number fields passed through without typing delete nothing.
+// deletion, and number fields passed through without typing delete nothing; the grouping
+// window hands its period, date and option to the generation and the deletion.
 #include "accounts_window_keys.h"
 #include "core/journal/entry_store.h"
 #include "ui/accounts/renumber_window.h"
 #include "ui/journal/bulk_deletion_window.h"
+#include "ui/journal/grouping_window.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 namespace zorv::ui {
@@ -128,6 +133,54 @@ TEST_F(BulkWindows, BulkDeletionTakesTheTypedNumbersAndPassingThroughDeletesNoth
     EXPECT_EQ(texts(Kind::Message).last(), QStringLiteral("Se eliminaron 2 Asientos"));
     EXPECT_EQ(rows("SELECT Asiento FROM Asientos ORDER BY Asiento"),
               (std::vector<std::string>{"1", "4"}));
+}
+
+TEST_F(BulkWindows, GroupingWindowGeneratesForThePeriodAndDeletes) {
+    for (const char* sql :
+         {"UPDATE Asientos SET TComp = 'FV'",
+          "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('FV', 'Venta', 'N')",
+          "INSERT INTO TipoComp (Codigo, Nombre, Agrupa, AsientoAgrupa) VALUES "
+          "('VA', 'Ventas agrupadas', 'S', 'FV')",
+          "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('VA', '1101', 0)",
+          "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('VA', '4101', 1)"})
+        db->execute(sql);
+    GroupingWindow window(ExerciseServices(*db), ui, &pickerTexts);
+    test::showActive(window);
+    EXPECT_EQ(window.toDate()->text(), QStringLiteral("31/12/2024"));
+    EXPECT_FALSE(window.typeField()->isEnabled());
+    window.monthlyBox()->setChecked(true);
+    EXPECT_TRUE(window.findChild<QGroupBox*>()->isHidden());
+    window.monthlyBox()->setChecked(false);
+
+    // A generation date after the exercise: told, the focus in it, nothing written.
+    window.generationDate()->setText(QStringLiteral("01/01/2025"));
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(texts(Kind::Message),
+              QStringList{QStringLiteral("La fecha del asiento a generar (01/01/2025) no está "
+                                         "dentro del ejercicio")});
+    EXPECT_TRUE(window.generationDate()->lineEdit()->hasFocus());
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos"), std::vector<std::string>{"4"});
+
+    // February and March only, dated 31/03/2024.
+    window.generationDate()->setText(QStringLiteral("31/03/2024"));
+    window.fromDate()->setText(QStringLiteral("01/02/2024"));
+    window.toDate()->setText(QStringLiteral("31/03/2024"));
+    window.detailField()->setText(QStringLiteral("primer trimestre"));
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(texts(Kind::Message).last(), QStringLiteral("Proceso Finalizado!!"));
+    EXPECT_EQ(rows("SELECT Detalle FROM Asientos WHERE Agrupado = 'S'"),
+              std::vector<std::string>{"Ventas agrupadas primer trimestre"});
+    EXPECT_EQ(rows("SELECT Asiento FROM Asientos WHERE IdAgrupado = 5 ORDER BY Asiento"),
+              (std::vector<std::string>{"2", "3"}));
+
+    window.deleteOption()->setChecked(true);
+    EXPECT_FALSE(window.monthlyBox()->isEnabled());
+    ui.queueAnswer(Answer::Yes);
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(texts(Kind::Question).last(), QStringLiteral("Confirma la eliminacion?"));
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos WHERE Agrupado = 'S' OR IdAgrupado > 0"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos"), std::vector<std::string>{"4"});
 }
 
 } // namespace

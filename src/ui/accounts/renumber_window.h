@@ -7,17 +7,15 @@
 #include "core/common/picker_texts.h"
 #include "core/exercise/exercise_services.h"
 
-#include <QWidget>
+#include "ui/widgets/operation_window.h"
 
 #include <memory>
-
-class QPushButton;
 
 namespace zorv::ui {
 
 class AccountField;
 
-class RenumberWindow : public QWidget {
+class RenumberWindow : public OperationWindow {
     Q_OBJECT
 public:
     // The range opens on the first and the last code of the chart.
@@ -27,24 +25,18 @@ public:
     AccountField* fromField() const { return m_from; }
     AccountField* toField() const { return m_to; }
     AccountField* destinationField() const { return m_destination; }
-    QPushButton* startButton() const { return m_start; }
 
     // The start button: the service's refusal goes back to its field; done says so.
-    void start();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void start() override;
 
 private:
     void fillRange();
 
-    Interaction& m_ui;
     ChartOfAccounts m_chart;
     AccountRenumbering m_renumbering;
     AccountField* m_from;
     AccountField* m_to;
     AccountField* m_destination;
-    QPushButton* m_start;
 };
 
 } // namespace zorv::ui

@@ -2,18 +2,15 @@
 #include "ui/journal/bulk_deletion_window.h"
 
 #include "core/common/formats.h"
+#include "ui/reports/report_form.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/retry_outcome.h"
-#include "ui/widgets/standard_buttons.h"
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace zorv::ui {
 
@@ -25,47 +22,27 @@ std::optional<qint64> numberIn(const QLineEdit* field) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-jet::DateTime dateOf(const QDate& d) {
-    return *jet::DateTime::fromParts(d.year(), d.month(), d.day());
-}
-
 } // namespace
 
 BulkDeletionWindow::BulkDeletionWindow(const ExerciseServices& services, Interaction& ui,
                                        PickerTexts* texts, QWidget* parent)
-    : QWidget(parent)
-    , m_ui(ui)
+    : OperationWindow(ui, QStringLiteral("frmEliminarAsientos"),
+                      QStringLiteral("Eliminar Asientos"), QStringLiteral("&Comenzar"), parent)
     , m_deletion(services.onExercise<BulkDeletion>(ui))
     , m_period(unlessCancelled([&] { return services.fromExercise(&ExercisePeriod::fromOptions); },
                                ExercisePeriod{}))
     , m_fromNumber(numberField())
     , m_toNumber(numberField())
     , m_fromDate(new DateField(ui, this))
-    , m_toDate(new DateField(ui, this))
-    , m_start(new QPushButton(QStringLiteral("&Comenzar"), this)) {
-    setObjectName(QStringLiteral("frmEliminarAsientos"));
-    setWindowTitle(QStringLiteral("Eliminar Asientos"));
+    , m_toDate(new DateField(ui, this)) {
     m_fromDate->setPickerTexts(texts);
     m_toDate->setPickerTexts(texts);
     m_fromDate->setText(m_period.first);
     m_toDate->setText(m_period.last);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Desde Asiento:"), m_fromNumber);
-    form->addRow(QStringLiteral("&Hasta Asiento:"), m_toNumber);
-    form->addRow(QStringLiteral("Desde &Fecha:"), m_fromDate);
-    form->addRow(QStringLiteral("Hasta F&echa:"), m_toDate);
-    auto* exit = new QPushButton(QStringLiteral("&Salir"), this);
-    setStandardButton(m_start, StandardButton::Accept);
-    setStandardButton(exit, StandardButton::Exit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(m_start, &QPushButton::clicked, this, &BulkDeletionWindow::start);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    form()->addRow(QStringLiteral("&Desde Asiento:"), m_fromNumber);
+    form()->addRow(QStringLiteral("&Hasta Asiento:"), m_toNumber);
+    form()->addRow(QStringLiteral("Desde &Fecha:"), m_fromDate);
+    form()->addRow(QStringLiteral("Hasta F&echa:"), m_toDate);
     m_fromNumber->setFocus();
 }
 
@@ -104,20 +81,15 @@ bool BulkDeletionWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BulkDeletionWindow::start() {
-    for (DateField* field : {m_fromDate, m_toDate})
-        if (!field->date()) {
-            m_ui.message(QStringLiteral("La fecha es incorrecta"), Icon::Information);
-            field->lineEdit()->setFocus();
-            return;
-        }
-    BulkDeletionRange range{dateOf(*m_fromDate->date()), dateOf(*m_toDate->date()), {}, {}};
+    const auto from = checkedDate(m_fromDate, Icon::Information);
+    const auto to = from ? checkedDate(m_toDate, Icon::Information) : std::nullopt;
+    if (!to) return;
+    BulkDeletionRange range{serviceDate(*from), serviceDate(*to), {}, {}};
     if (!m_fromNumber->text().isEmpty() || !m_toNumber->text().isEmpty()) {
         range.firstNumber = numberIn(m_fromNumber).value_or(0);
         range.lastNumber = numberIn(m_toNumber).value_or(0);
     }
-    m_start->setEnabled(false);
     const BulkDeletionResult r = m_deletion.run(range);
-    m_start->setEnabled(true);
     if (r.status == BulkDeletionResult::Status::Done) m_ui.message(r.message(), Icon::Information);
 }
 

@@ -7,16 +7,15 @@
 #include "core/journal/bulk_deletion.h"
 #include "core/journal/posting.h"
 
-#include <QWidget>
+#include "ui/widgets/operation_window.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace zorv::ui {
 
 class DateField;
 
-class BulkDeletionWindow : public QWidget {
+class BulkDeletionWindow : public OperationWindow {
     Q_OBJECT
 public:
     // The dates open on the exercise's first and last day; the numbers blank.
@@ -27,10 +26,9 @@ public:
     QLineEdit* toNumber() const { return m_toNumber; }
     DateField* fromDate() const { return m_fromDate; }
     DateField* toDate() const { return m_toDate; }
-    QPushButton* startButton() const { return m_start; }
 
     // The start button. Both number fields blank: by dates only.
-    void start();
+    void start() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,14 +37,12 @@ private:
     QLineEdit* numberField();
     void padNumbers();
 
-    Interaction& m_ui;
     BulkDeletion m_deletion;
     ExercisePeriod m_period;
     QLineEdit* m_fromNumber;
     QLineEdit* m_toNumber;
     DateField* m_fromDate;
     DateField* m_toDate;
-    QPushButton* m_start;
 };
 
 } // namespace zorv::ui

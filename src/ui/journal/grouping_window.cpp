@@ -2,18 +2,16 @@
 #include "ui/journal/grouping_window.h"
 
 #include "core/journal/posting.h"
+#include "ui/reports/report_form.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/retry_outcome.h"
-#include "ui/widgets/standard_buttons.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -21,8 +19,9 @@ namespace zorv::ui {
 
 GroupingWindow::GroupingWindow(const ExerciseServices& services, Interaction& ui,
                                PickerTexts* texts, QWidget* parent)
-    : QWidget(parent)
-    , m_ui(ui)
+    : OperationWindow(ui, QStringLiteral("frmGenerarAgrupados"),
+                      QStringLiteral("Generar / Eliminar Asientos Agrupadores"),
+                      QStringLiteral("&Aceptar"), parent)
     , m_grouping(services.onExercise<GroupingEntries>(ui))
     , m_generate(new QRadioButton(QStringLiteral("Generar"), this))
     , m_delete(new QRadioButton(QStringLiteral("Eliminar"), this))
@@ -33,10 +32,7 @@ GroupingWindow::GroupingWindow(const ExerciseServices& services, Interaction& ui
     , m_allTypes(new QCheckBox(QStringLiteral("Todos los Tipos de Asiento"), this))
     , m_type(new QLineEdit(this))
     , m_from(new DateField(ui, this))
-    , m_to(new DateField(ui, this))
-    , m_accept(new QPushButton(QStringLiteral("&Aceptar"), this)) {
-    setObjectName(QStringLiteral("frmGenerarAgrupados"));
-    setWindowTitle(QStringLiteral("Generar / Eliminar Asientos Agrupadores"));
+    , m_to(new DateField(ui, this)) {
     const ExercisePeriod period = unlessCancelled(
         [&] { return services.fromExercise(&ExercisePeriod::fromOptions); }, ExercisePeriod{});
     for (DateField* field : {m_date, m_from, m_to})
@@ -56,30 +52,17 @@ GroupingWindow::GroupingWindow(const ExerciseServices& services, Interaction& ui
     options->addWidget(m_generate);
     options->addWidget(m_delete);
     options->addWidget(m_monthly);
-    auto* form = new QFormLayout;
-    form->addRow(m_allTypes);
-    form->addRow(QStringLiteral("&Código de Tipo de Asiento"), m_type);
-    form->addRow(QStringLiteral("Desde &Fecha:"), m_from);
-    form->addRow(QStringLiteral("Hasta F&echa:"), m_to);
-    auto* exit = new QPushButton(QStringLiteral("&Salir"), this);
-    setStandardButton(m_accept, StandardButton::Accept);
-    setStandardButton(exit, StandardButton::Exit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_accept);
-    buttons->addWidget(exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addWidget(m_periodFrame);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    form()->addRow(m_allTypes);
+    form()->addRow(QStringLiteral("&Código de Tipo de Asiento"), m_type);
+    form()->addRow(QStringLiteral("Desde &Fecha:"), m_from);
+    form()->addRow(QStringLiteral("Hasta F&echa:"), m_to);
+    column()->insertLayout(0, options);
+    column()->insertWidget(1, m_periodFrame);
 
     for (QAbstractButton* b :
          {static_cast<QAbstractButton*>(m_generate), static_cast<QAbstractButton*>(m_monthly),
           static_cast<QAbstractButton*>(m_allTypes)})
         connect(b, &QAbstractButton::toggled, this, &GroupingWindow::updateFields);
-    connect(m_accept, &QPushButton::clicked, this, &GroupingWindow::accept);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
     updateFields();
 }
 
@@ -93,29 +76,22 @@ void GroupingWindow::updateFields() {
 }
 
 std::optional<jet::DateTime> GroupingWindow::dateIn(DateField* field) {
-    const auto date = field->date();
-    if (!date) {
-        m_ui.message(QStringLiteral("La fecha es incorrecta"), Icon::Warning);
-        field->lineEdit()->setFocus();
-        return std::nullopt;
-    }
-    return jet::DateTime::fromParts(date->year(), date->month(), date->day());
+    const auto date = checkedDate(field, Icon::Warning);
+    return date ? std::optional<jet::DateTime>(serviceDate(*date)) : std::nullopt;
 }
 
-void GroupingWindow::accept() {
+void GroupingWindow::start() {
     const QString type = m_allTypes->isChecked() ? QString() : m_type->text().trimmed();
     const bool generating = m_generate->isChecked(), monthly = generating && m_monthly->isChecked();
     std::optional<jet::DateTime> from, to, date;
     if (!monthly && (!(from = dateIn(m_from)) || !(to = dateIn(m_to)))) return;
     if (generating && !monthly && !(date = dateIn(m_date))) return;
-    m_accept->setEnabled(false);
     m_ui.setBusy(true);
     const GroupingOutcome outcome =
         !generating ? m_grouping.remove(*from, *to, type)
         : monthly   ? m_grouping.generateMonthly(type)
                     : m_grouping.generate({*from, *to, *date, m_detail->text()}, type);
     m_ui.setBusy(false);
-    m_accept->setEnabled(true);
     show(outcome);
 }
 
@@ -130,14 +106,6 @@ void GroupingWindow::show(const GroupingOutcome& outcome) {
     }
     if (outcome.status == GroupingOutcome::Status::Done)
         m_ui.message(GroupingEntries::finishedMessage(), Icon::Information);
-}
-
-void GroupingWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace zorv::ui

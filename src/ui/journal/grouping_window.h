@@ -7,19 +7,18 @@
 #include "core/exercise/exercise_services.h"
 #include "core/journal/grouping_entries.h"
 
-#include <QWidget>
+#include "ui/widgets/operation_window.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace zorv::ui {
 
 class DateField;
 
-class GroupingWindow : public QWidget {
+class GroupingWindow : public OperationWindow {
     Q_OBJECT
 public:
     // The period opens on the exercise's first and last day, the generation date on today.
@@ -35,20 +34,15 @@ public:
     QLineEdit* detailField() const { return m_detail; }
     DateField* fromDate() const { return m_from; }
     DateField* toDate() const { return m_to; }
-    QPushButton* acceptButton() const { return m_accept; }
 
     // The accept button: delete, monthly generation or generation for the period.
-    void accept();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void start() override;
 
 private:
     void updateFields();
     std::optional<jet::DateTime> dateIn(DateField* field);
     void show(const GroupingOutcome& outcome);
 
-    Interaction& m_ui;
     GroupingEntries m_grouping;
     QRadioButton* m_generate;
     QRadioButton* m_delete;
@@ -60,7 +54,6 @@ private:
     QLineEdit* m_type;
     DateField* m_from;
     DateField* m_to;
-    QPushButton* m_accept;
 };
 
 } // namespace zorv::ui
