@@ -4,6 +4,7 @@
 #include "cli/input_text.h"
 #include "cli/master_data_cli.h"
 #include "core/accounts/account_lines.h"
+#include "core/accounts/account_renumbering.h"
 #include "core/accounts/account_tree.h"
 #include "core/accounts/chart_of_accounts.h"
 #include "core/common/values.h"
@@ -28,6 +29,11 @@ const char* const kUsage =
     "  add CÓDIGO [CAMPOS]     agrega una cuenta\n"
     "  modify CÓDIGO [CAMPOS]  cambia los campos dados de una cuenta\n"
     "  delete CÓDIGO --yes     elimina una cuenta sin movimientos\n"
+    "  renumber --from CÓDIGO --to CÓDIGO --into CÓDIGO --yes\n"
+    "                          mueve los renglones de asientos, modelos, conceptos del\n"
+    "                          estado de resultados y diseños de las cuentas del rango\n"
+    "                          (comparadas como texto: de 1 a 2 incluye 10 y 1999, no 20)\n"
+    "                          a la cuenta destino, en una sola transacción\n"
     "  load ARCHIVO            agrega las cuentas de un archivo con el formato de 'list'\n"
     "                          (todas o ninguna); en UTF-8, o en Latin-1 con\n"
     "                          --encoding latin1\n"
@@ -42,13 +48,13 @@ const char* const kUsage =
     "Los rechazos se escriben en la salida de errores con los mensajes del programa.\n"
     "Estado de salida 0 si la operación se hizo, 2 si no.\n";
 
-const MasterDataSyntax kSyntax{
-    {"list", "tree", "add", "modify", "delete", "load"},
-    {CommandTarget::Exercise,
-     true,
-     {"--name", "--kind", "--grouping", "--parent", "--adjust", "--encoding"},
-     {"--yes"},
-     kUsage}};
+const MasterDataSyntax kSyntax{{"list", "tree", "add", "modify", "delete", "load", "renumber"},
+                               {CommandTarget::Exercise,
+                                true,
+                                {"--name", "--kind", "--grouping", "--parent", "--adjust",
+                                 "--encoding", "--from", "--to", "--into"},
+                                {"--yes"},
+                                kUsage}};
 
 // The fields given on the command line laid over `account`; the first unreadable one's
 // option, or nothing.
@@ -150,8 +156,20 @@ int load(jet::Database& db, ChartOfAccounts& chart, const QString& path, InputEn
     return kExitFailure;
 }
 
+// The question names what moves; --yes answers it.
+int renumber(const MasterDataArgs& a, jet::Database& db, std::ostream& out, std::ostream& err) {
+    ConfirmingInteraction ui(err, a.has("--yes"));
+    const RenumberResult r = AccountRenumbering(db, ui).renumber(
+        {*a.value("--from"), *a.value("--to"), *a.value("--into")});
+    if (r.outcome.ok())
+        out << RenumberResult::doneMessage().toStdString() << " (" << r.lines
+            << " renglones movidos)\n";
+    return report(r.outcome, ui);
+}
+
 int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui, std::ostream& out,
               std::ostream& err) {
+    if (a.action == "renumber") return renumber(a, db, out, err);
     ChartOfAccounts chart(db, ui);
     if (a.action == "list") {
         for (const Account& account : chart.list())
@@ -176,6 +194,14 @@ int runAction(const MasterDataArgs& a, jet::Database& db, ConsoleInteraction& ui
 }
 
 std::optional<std::string> problemOf(const MasterDataArgs& a) {
+    if (a.action == "renumber") {
+        if (!a.words.empty() || !a.value("--from") || !a.value("--to") || !a.value("--into"))
+            return std::string("'account renumber' pide --from, --to e --into.");
+        if (!a.has("--yes"))
+            return std::string("'account renumber' pide confirmación: agregue --yes para hacerlo "
+                               "sin preguntar.");
+        return std::nullopt;
+    }
     const std::size_t needed = a.action == "list" || a.action == "tree" ? 0 : 1;
     if (a.words.size() != needed) return "Argumentos no válidos para '" + a.action + "'.";
     if (a.action == "delete" && !a.has("--yes"))

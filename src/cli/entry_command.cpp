@@ -8,6 +8,7 @@
 #include "core/common/formats.h"
 #include "core/common/scripted_interaction.h"
 #include "core/common/values.h"
+#include "core/journal/bulk_deletion.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/entry_store.h"
 #include "core/journal/posting.h"
@@ -32,6 +33,9 @@ const char* const kUsage =
     "  add [ARCHIVO|-]     graba los asientos del archivo (o de la entrada estándar)\n"
     "  show NÚMERO         muestra un asiento en el mismo formato\n"
     "  delete NÚMERO --yes elimina un asiento (y el asiento agrupador al que pertenece)\n"
+    "  delete --desde FECHA --hasta FECHA [--from NÚMERO --to NÚMERO] --yes\n"
+    "                      elimina todos los asientos de las fechas (y de los números)\n"
+    "                      dados, en una sola transacción, y dice cuántos eliminó\n"
     "\n"
     "Formato de 'add': un asiento por bloque, los bloques separados por una línea vacía;\n"
     "'#' inicia un comentario.\n"
@@ -50,7 +54,11 @@ const char* const kUsage =
     "  --encoding latin1   lee el archivo como Latin-1 (ISO-8859-1)\n"
     "Estado de salida 0 si todo se grabó, 2 si algo no (lo ya grabado queda).\n";
 
-const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--encoding"}, {"--yes"}, kUsage};
+const CommandSyntax kSyntax{CommandTarget::Exercise,
+                            true,
+                            {"--encoding", "--from", "--to", "--desde", "--hasta"},
+                            {"--yes"},
+                            kUsage};
 
 // The arguments: the action, what follows it, and the shared options.
 struct EntryArgs {
@@ -59,6 +67,7 @@ struct EntryArgs {
     CommandArgs shared;
     bool yes = false;
     InputEncoding encoding = InputEncoding::Utf8;
+    std::optional<BulkDeletionRange> bulk; // delete by dates (and numbers)
 };
 
 // One entry of the input, with the input line it starts on for the messages.
@@ -217,6 +226,13 @@ public:
         return r.status == PostingResult::Status::Done ? kExitOk : kExitFailure;
     }
 
+    int removeRange(const BulkDeletionRange& range) {
+        const BulkDeletionResult r = BulkDeletion(m_db, m_ui).run(range);
+        if (r.status != BulkDeletionResult::Status::Done) return kExitFailure;
+        m_out << r.message().toStdString() << "\n";
+        return kExitOk;
+    }
+
 private:
     static std::string amountText(jet::Currency amount) {
         return amount.units == 0 ? std::string() : formatAmount(amount).toStdString();
@@ -289,6 +305,29 @@ private:
 
 // --- arguments -------------------------------------------------------------------------------
 
+// `delete` without a number: --desde and --hasta, and --from and --to together or neither.
+std::optional<EntryArgs> parseBulk(EntryArgs a, std::ostream& err) {
+    const CommandArgs& s = a.shared;
+    const auto date = [&](const char* option) {
+        const auto text = s.value(option);
+        return text ? parseDate(QString::fromStdString(*text)) : std::nullopt;
+    };
+    const auto from = date("--desde"), to = date("--hasta");
+    const auto first = s.value("--from"), last = s.value("--to");
+    const auto firstNumber = first ? entryNumber(QString::fromStdString(*first)) : std::nullopt;
+    const auto lastNumber = last ? entryNumber(QString::fromStdString(*last)) : std::nullopt;
+    if (!from || !to) {
+        usageError(kSyntax, "'entry delete' sin número pide --desde y --hasta (dd/mm/aaaa).", err);
+        return std::nullopt;
+    }
+    if (bool(first) != bool(last) || (first && (!firstNumber || !lastNumber))) {
+        usageError(kSyntax, "--from y --to van juntos, con números de asiento enteros.", err);
+        return std::nullopt;
+    }
+    a.bulk = BulkDeletionRange{*from, *to, firstNumber, lastNumber};
+    return a;
+}
+
 std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
     auto parsed = parseCommandArgs(args, kSyntax, err);
     if (!parsed) return std::nullopt;
@@ -305,6 +344,7 @@ std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostrea
         a.encoding = *encoding;
     }
     a.shared = std::move(*parsed);
+    if (a.action == "delete" && a.operands.empty()) return parseBulk(std::move(a), err);
     const bool add = a.action == "add", byNumber = a.action == "show" || a.action == "delete";
     const bool operandsRight = add ? a.operands.size() <= 1 : a.operands.size() == 1;
     if ((!add && !byNumber) || !operandsRight ||
@@ -335,6 +375,7 @@ int runAction(const EntryArgs& a, std::ostream& out, std::ostream& err) {
     try {
         EntryCommand command(*db, a, out, err);
         if (a.action == "add") return addFrom(command, a, err);
+        if (a.bulk) return command.removeRange(*a.bulk);
         const qint64 number = *entryNumber(QString::fromStdString(a.operands[0]));
         return a.action == "show" ? command.show(number) : command.remove(number);
     } catch (const RetryCancelled& cancelled) {

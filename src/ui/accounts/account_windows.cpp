@@ -1,9 +1,10 @@
-// The factories of the chart and entry-type windows.
+// The factories of the chart, entry-type and account-renumbering windows.
 #include "ui/accounts/account_windows.h"
 
 #include "core/exercise/exercise_services.h"
 #include "ui/accounts/chart_window.h"
 #include "ui/accounts/entry_types_window.h"
+#include "ui/accounts/renumber_window.h"
 #include "ui/shell/menu_table.h"
 
 namespace zorv::ui {
@@ -24,6 +25,7 @@ WindowRegistry::Factory factoryOf(ExerciseContext& context, Interaction& ui) {
 void registerAccountWindows(WindowRegistry& registry, ExerciseContext& context, Interaction& ui) {
     registry.add(command::chartOfAccounts, factoryOf<ChartWindow>(context, ui));
     registry.add(QStringLiteral("entryTypes"), factoryOf<EntryTypesWindow>(context, ui));
+    registry.add(QStringLiteral("accountRenumbering"), factoryOf<RenumberWindow>(context, ui));
 }
 
 } // namespace zorv::ui

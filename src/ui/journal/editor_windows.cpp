@@ -1,8 +1,10 @@
-// The factory of the entry editor.
+// The factories of the entry editor and of the windows that change many entries at once.
 #include "ui/journal/editor_windows.h"
 
 #include "core/exercise/exercise_services.h"
+#include "ui/journal/bulk_deletion_window.h"
 #include "ui/journal/entry_editor_window.h"
+#include "ui/journal/grouping_window.h"
 #include "ui/shell/menu_table.h"
 
 namespace zorv::ui {
@@ -16,6 +18,16 @@ void registerEntryEditorWindows(WindowRegistry& registry, ExerciseContext& conte
         if (!services) return nullptr;
         return new EntryEditorWindow(
             {*services, ui, &context.pickerTexts(), context.exerciseName(), lastDate}, {}, parent);
+    });
+    registry.add(QStringLiteral("groupingEntries"), [&context, &ui](QWidget* parent) -> QWidget* {
+        const auto services = ExerciseServices::of(context);
+        return services ? new GroupingWindow(*services, ui, &context.pickerTexts(), parent)
+                        : nullptr;
+    });
+    registry.add(QStringLiteral("bulkDeletion"), [&context, &ui](QWidget* parent) -> QWidget* {
+        const auto services = ExerciseServices::of(context);
+        return services ? new BulkDeletionWindow(*services, ui, &context.pickerTexts(), parent)
+                        : nullptr;
     });
 }
 

@@ -1,4 +1,5 @@
-// The entry editor plugged into the main window under the command "entryEditor".
+// The entry editor and the grouping-entries and bulk-deletion windows, plugged into the main
+// window under the commands "entryEditor", "groupingEntries" and "bulkDeletion".
 #pragma once
 
 #include "core/common/interaction.h"
