@@ -188,4 +188,11 @@ jet::DateTime lastDayOfMonth(const jet::DateTime& date) {
     return *jet::DateTime::fromParts(y, m, 28);
 }
 
+QString monthName(int month) {
+    static const char* const kNames[] = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                         "Mayo",       "Junio",   "Julio",     "Agosto",
+                                         "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    return month >= 1 && month <= 12 ? QString::fromLatin1(kNames[month - 1]) : QString();
+}
+
 } // namespace zorv

@@ -38,5 +38,7 @@ QString formatDate(const jet::DateTime& date);
 std::optional<jet::DateTime> parseDate(const QString& text);
 // The last day of the month of `date`.
 jet::DateTime lastDayOfMonth(const jet::DateTime& date);
+// "Enero" ... "Diciembre" for 1..12; empty otherwise.
+QString monthName(int month);
 
 } // namespace zorv

@@ -2,6 +2,7 @@
 // writing all twelve, and the lookups over a snapshot of every year.
 #include "core/currency/inflation_indices.h"
 
+#include "core/common/formats.h"
 #include "core/journal/transaction_scope.h"
 #include "jet/decimal.h"
 
@@ -11,10 +12,6 @@ namespace {
 const char* const kColumns[12] = {"Enero",      "febrero", "marzo",     "abril",
                                   "mayo",       "junio",   "julio",     "agosto",
                                   "septiembre", "octubre", "noviembre", "diciembre"};
-
-const char* const kNames[12] = {"Enero",      "Febrero", "Marzo",     "Abril",
-                                "Mayo",       "Junio",   "Julio",     "Agosto",
-                                "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 std::string monthList() {
     std::string list;
@@ -45,11 +42,6 @@ std::string selectYears() {
 }
 
 } // namespace
-
-QString monthName(int month) {
-    if (month < 1 || month > 12) return {};
-    return QString::fromUtf8(kNames[month - 1]);
-}
 
 const char* indexColumn(int month) {
     return kColumns[month - 1];

@@ -17,8 +17,6 @@
 
 namespace zorv {
 
-// "Enero" ... "Diciembre" for 1..12.
-QString monthName(int month);
 // The column of a month as the program has always written it ("Enero", "febrero" ...).
 const char* indexColumn(int month);
 

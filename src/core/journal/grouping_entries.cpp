@@ -70,13 +70,6 @@ struct GroupingEntries::GroupingType {
     QString source; // AsientoAgrupa: the type whose entries it summarises
 };
 
-QString monthName(int month) {
-    static const char* const kNames[] = {"Enero",      "Febrero", "Marzo",     "Abril",
-                                         "Mayo",       "Junio",   "Julio",     "Agosto",
-                                         "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-    return month >= 1 && month <= 12 ? QString::fromLatin1(kNames[month - 1]) : QString();
-}
-
 std::vector<GroupingPeriod> exerciseMonths(const ExercisePeriod& exercise) {
     const auto first = parseDate(exercise.first), last = parseDate(exercise.last);
     std::vector<GroupingPeriod> months;

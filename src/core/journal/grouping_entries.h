@@ -47,8 +47,6 @@ struct GroupingOutcome {
 // the exercise and detailed with the month's Spanish name. Empty when a date is not valid.
 std::vector<GroupingPeriod> exerciseMonths(const ExercisePeriod& exercise);
 
-// "Enero" ... "Diciembre".
-QString monthName(int month);
 
 class GroupingEntries {
 public:
