@@ -32,7 +32,9 @@
 namespace {
 
 const std::string kPassword = zorv::UserSettings::defaultDatabasePassword().toStdString();
-const char* const kGroupingFilter = " AND (a.Agrupado <> 'S' OR a.Agrupado IS NULL) ";
+// The entries the books leave out, listed once (as the builders do), not joined line by line.
+const char* const kGroupingFilter =
+    " AND ai.Asiento NOT IN (SELECT Asiento FROM Asientos WHERE Agrupado = 'S') ";
 
 using Clock = std::chrono::steady_clock;
 
@@ -104,8 +106,7 @@ std::uint64_t rawTrialBalance(sqlite3* exercise, sqlite3* scratch, const char* f
                                       "ELSE 0 END), SUM(CASE WHEN ai.Fecha >= ?1 THEN ai.Debe ELSE "
                                       "0 END), SUM(CASE WHEN ai.Fecha >= ?1 THEN ai.Haber ELSE 0 "
                                       "END), COUNT(CASE WHEN ai.Fecha >= ?1 THEN 1 END) FROM "
-                                      "Asientos_Items ai JOIN Asientos a ON ai.Asiento = "
-                                      "a.Asiento WHERE ai.Fecha < ?2") +
+                                      "Asientos_Items ai WHERE ai.Fecha < ?2") +
                               kGroupingFilter + "GROUP BY ai.Cuenta");
     q.bindText(1, from);
     q.bindText(2, end);
@@ -202,8 +203,7 @@ std::uint64_t rawBalance(sqlite3* exercise, sqlite3* scratch, const char* from, 
     std::unordered_map<std::string, std::int64_t> saldo;
     bench::RawStatement q(exercise,
                           std::string("SELECT ai.Cuenta, SUM(ai.Debe) - SUM(ai.Haber) FROM "
-                                      "Asientos_Items ai JOIN Asientos a ON ai.Asiento = "
-                                      "a.Asiento WHERE ai.Fecha >= ?1 AND ai.Fecha < ?2") +
+                                      "Asientos_Items ai WHERE ai.Fecha >= ?1 AND ai.Fecha < ?2") +
                               kGroupingFilter + "GROUP BY ai.Cuenta");
     q.bindText(1, from);
     q.bindText(2, end);

@@ -12,12 +12,11 @@ BalanceAmounts periodBalances(jet::Database& exercise, const BalanceRequest& r) 
     p.add(jet::Value::date(r.from));
     // Dates are compared by day: a line stamped with a time on the last day is in.
     p.add(jet::Value::date(jet::DateTime{r.to.days + 1, 0}));
-    jet::Cursor c = exercise.query(
-        "SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber), Sum(ai.Unidad) "
-        "FROM Asientos_Items AS ai INNER JOIN Asientos AS a ON ai.Asiento = a.Asiento "
-        "WHERE ai.Fecha >= ? AND ai.Fecha < ?" +
-            groupingFilter(r.groupingEntries) + " GROUP BY ai.Cuenta",
-        p);
+    jet::Cursor c =
+        exercise.query("SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber), Sum(ai.Unidad) "
+                       "FROM Asientos_Items AS ai WHERE ai.Fecha >= ? AND ai.Fecha < ?" +
+                           groupingFilterOnLines(r.groupingEntries) + " GROUP BY ai.Cuenta",
+                       p);
     BalanceAmounts out;
     while (c.next()) {
         BalanceAmount& a = out[accountKey(c.value(0))];

@@ -16,4 +16,13 @@ inline std::string groupingFilter(bool groupingEntries, const std::string& alias
                            : " and (" + column + " <> 'S' or isnull(" + column + ")) ";
 }
 
+// The same filter on the lines alone, for a query that reads nothing else of `Asientos`:
+// the grouping entries are listed once instead of each line's header being looked up, which
+// on a large book is several times faster than the join. (A line without a header, which
+// the relation forbids, would count here where the join dropped it.)
+inline std::string groupingFilterOnLines(bool groupingEntries, const std::string& lines = "ai") {
+    return " and " + lines + ".Asiento " + (groupingEntries ? "in" : "not in") +
+           " (select Asiento from Asientos where agrupado = 'S') ";
+}
+
 } // namespace zorv

@@ -47,9 +47,8 @@ std::string sumsQuery(const TrialBalanceRequest& r) {
     return "SELECT ai.Cuenta, Sum(IIf(" + before + ", ai.Debe, 0)), Sum(IIf(" + before +
            ", ai.Haber, 0)), Sum(IIf(" + period + ", ai.Debe, 0)), Sum(IIf(" + period +
            ", ai.Haber, 0)), Count(IIf(" + period +
-           ", 1, Null)) FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
-           "ON ai.Asiento = a.Asiento WHERE ai.Fecha < [pFin]" +
-           groupingFilter(r.groupingEntries) +
+           ", 1, Null)) FROM Asientos_Items AS ai WHERE ai.Fecha < [pFin]" +
+           groupingFilterOnLines(r.groupingEntries) +
            (r.separateOpening ? " AND ai.Asiento <> [pApertura]" : "") + " GROUP BY ai.Cuenta";
 }
 
