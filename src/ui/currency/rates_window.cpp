@@ -39,6 +39,7 @@ RatesWindow::RatesWindow(const ExerciseServices& services, Interaction& ui, QWid
     m_grid->setHorizontalHeaderLabels(headers);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
+    m_grid->installEventFilter(this);
     layout->addWidget(new QLabel(
         QStringLiteral("[F2] Agrega Cotización  -  [F11] Borra Cotización  -  [ESC] Salir"), this));
     connect(m_grid, &QTableWidget::cellChanged, this, [this](int row, int) {
@@ -133,21 +134,31 @@ void RatesWindow::closeWindow() {
         close();
 }
 
-void RatesWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+bool RatesWindow::handleKey(int key) {
+    switch (key) {
     case Qt::Key_F2:
         addRate();
-        return;
+        return true;
     case Qt::Key_F11:
         deleteRate();
-        return;
+        return true;
     case Qt::Key_Escape:
-        if (m_grid->currentRow() >= 0 && !commitRow(m_grid->currentRow())) return;
-        closeWindow();
-        return;
+        if (m_grid->currentRow() < 0 || commitRow(m_grid->currentRow())) closeWindow();
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
+}
+
+void RatesWindow::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(event->key())) QWidget::keyPressEvent(event);
+}
+
+bool RatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        handleKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zorv::ui

@@ -35,10 +35,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The grid would take F2 for editing a cell: the window's keys come first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reload(int currentRow = 0);
     void closeWindow();
+    bool handleKey(int key);
 
     Interaction& m_ui;
     ExchangeRates m_rates;
