@@ -89,15 +89,8 @@ ReportOutcome ConvertedBalanceReport::fill(const ConvertedRequest& given, WorkTa
     BalanceAmounts amounts;
     for (const auto& [key, sum] : sums)
         amounts[key].saldo = sum.toCurrency();
-    build.start(tree.accountCount(), QStringLiteral("Balance Convertido"));
-    bool error = false;
-    const auto rows = tree.rows(
-        amounts, request.fromAccount, request.toAccount,
-        [&](qint64 done) { return build.step(done); }, error);
-    if (error) return build.nothing(QStringLiteral("Error de sumarización"), Icon::Warning);
-    if (!rows) return ReportOutcome::Cancelled;
-    BalanceTree::write(build, *rows);
-    return ReportOutcome::Built;
+    return fillBalanceTree(build, tree, amounts, request.fromAccount, request.toAccount,
+                           QStringLiteral("Balance Convertido"));
 }
 
 ReportHandOff convertedHandOff(const QString& exerciseName, const ConvertedRequest& r,
