@@ -169,13 +169,28 @@ TEST_F(AdjustedWindowTest, TheRunUsesTheIndexOfTheMonthOnScreen) {
     w.month()->setCurrentIndex(2);                    // Marzo, after the year was left
     EXPECT_EQ(w.indexLabel()->text(), u"200,0000"_s);
     QStringList formulas;
-    test::WhenDialogOpens<ReportViewer> driver([&](ReportViewer* v) {
-        for (int i = 0; i < 5; ++i)
-            formulas << v->textSlots().formulas[std::size_t(i)];
-        v->accept();
-    });
-    w.run();
+    {
+        test::WhenDialogOpens<ReportViewer> driver([&](ReportViewer* v) {
+            for (int i = 0; i < 5; ++i)
+                formulas << v->textSlots().formulas[std::size_t(i)];
+            v->accept();
+        });
+        w.run();
+    }
     EXPECT_EQ(formulas.value(4), u"Linea = 'Índice de Marzo de  2024: 200,0000'"_s);
+
+    formulas.clear();
+    w.workingPaper()->setChecked(true);
+    {
+        test::WhenDialogOpens<ReportViewer> paper([&](ReportViewer* v) {
+            for (int i = 0; i < 3; ++i)
+                formulas << v->textSlots().formulas[std::size_t(i)];
+            v->accept();
+        });
+        w.run();
+    }
+    EXPECT_EQ(formulas.value(2), u"Linea = 'Índice de Marzo de 2024: 200,0000'"_s);
+    w.workingPaper()->setChecked(false);
 
     w.generateRei()->setChecked(true); // 100 × 200 / 100 − 100 = 100 to Caja
     w.run();
