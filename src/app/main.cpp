@@ -5,6 +5,7 @@
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/startup_sequence.h"
 #include "ui/accounts/account_windows.h"
+#include "ui/currency/currency_windows.h"
 #include "ui/journal/editor_windows.h"
 #include "ui/mail/mail_account_dialog.h"
 #include "ui/mail/mail_window.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     zorv::ui::registerOptionsWindows(windows, context, interaction);
     zorv::ui::registerEntryEditorWindows(windows, context, interaction);
     zorv::ui::registerEntryTemplateWindows(windows, context, interaction);
+    zorv::ui::registerCurrencyWindows(windows, context, interaction);
     // The mail password lives in this process only, asked once per run.
     zorv::ui::MailPasswordKeeper mailPasswords;
     zorv::ui::registerMailWindows(windows, *settings, interaction);

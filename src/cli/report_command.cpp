@@ -44,6 +44,7 @@ const char* const kReportUsage =
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
     "                           [--cuenta-desde CÓDIGO] [--cuenta-hasta CÓDIGO]\n"
     "                           [--apertura-diciembre] [--excel]\n"
+    "     zorv-cli report planilla (las mismas opciones que ajustado, sin --excel)\n"
     "     zorv-cli report convertido (--exercise NOMBRE | --db ARCHIVO) --format FORMATO\n"
     "                           --out ARCHIVO --moneda N [OPCIONES]\n"
     "                           [--desde dd/mm/aaaa] [--hasta dd/mm/aaaa]\n"
@@ -109,6 +110,8 @@ const char* const kReportUsage =
     "  cada movimiento de una cuenta ajustable por índice de cierre / índice de su mes.\n"
     "  --mes N, --anio AAAA índice de cierre (mes por omisión 12)\n"
     "  --apertura-diciembre el asiento de apertura desde el índice de diciembre anterior\n"
+    "planilla: la Planilla de ajuste (PlanillaAjuste.Rpt de la carpeta del programa): por\n"
+    "  cuenta ajustable y mes, histórico, índice, coeficiente, reexpresado y diferencia.\n"
     "\n"
     "convertido: el Balance Convertido a otra Moneda (Balance.Rpt o Balance2.Rpt): cada\n"
     "  día a la cotización vigente de la moneda --moneda N (1 a 5).\n"
@@ -138,6 +141,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "diario" || args[0] == "copiativo") return runJournalBookReport(args, err);
     if (args[0] == "control") return runBalancingControlReport(args, err);
     if (args[0] == "ajustado") return runAdjustedReport(args, err);
+    if (args[0] == "planilla") return runAdjustmentPaperReport(args, err);
     if (args[0] == "convertido") return runConvertedReport(args, err);
     if (args[0] == "cotizaciones") return runRateListingReport(args, err);
     if (args[0] == "resultados") return runIncomeStatementReport(args, err);
@@ -151,7 +155,7 @@ const Command& reportCommand() {
     static const Command command{
         "report",
         "emite un informe (mayor, plan, sumas, balance, diario, copiativo, control, ajustado, "
-        "convertido, cotizaciones, resultados) en un archivo",
+        "planilla, convertido, cotizaciones, resultados) en un archivo",
         kReportUsage, &run};
     return command;
 }

@@ -126,6 +126,7 @@ int runBalanceReport(const std::vector<std::string>& args, std::ostream& err);
 int runJournalBookReport(const std::vector<std::string>& args, std::ostream& err);
 int runBalancingControlReport(const std::vector<std::string>& args, std::ostream& err);
 int runAdjustedReport(const std::vector<std::string>& args, std::ostream& err);
+int runAdjustmentPaperReport(const std::vector<std::string>& args, std::ostream& err);
 int runConvertedReport(const std::vector<std::string>& args, std::ostream& err);
 int runRateListingReport(const std::vector<std::string>& args, std::ostream& err);
 

@@ -96,6 +96,9 @@ TEST_F(CurrencyCli, AdjustedConvertedAndRateReports) {
     ASSERT_EQ(report("ajustado", "pdf", "a.pdf", "--anio 2024" + home).status, 0);
     expectAll(pdfText("a.pdf"), {"BALANCE AJUSTADO", "Desde el 01/01/2024 Hasta el 31/12/2024",
                                  "Índice de Diciembre de", "2024: 260,0000", "130,00"});
+    ASSERT_EQ(report("planilla", "pdf", "p.pdf", "--anio 2024" + home).status, 0);
+    expectAll(pdfText("p.pdf"), {"PLANILLA DE AJUSTE", "1101", "Marzo 2024", "200,0000", "1,3000",
+                                 "130,00", "30,00", "Total de la cuenta"});
     ASSERT_EQ(report("convertido", "pdf", "c.pdf", "--moneda 2" + home).status, 0);
     expectAll(pdfText("c.pdf"), {"BALANCE CONVERTIDO", "Convertido a Dólares", "1,00"});
     const CliRun noRate = report("convertido", "pdf", "d.pdf", "--moneda 3" + home);

@@ -24,8 +24,12 @@ protected:
                       jet::Value::dbl(std::stod(rate2))});
     }
     ReportOutcome build(int currency, bool grouping = false, const char* to = "31/12/2024") {
-        ConvertedRequest r{*parseDate(u"01/01/2024"_s), *parseDate(QString::fromUtf8(to)),
-                           u""_s, u""_s, currency, grouping};
+        ConvertedRequest r{*parseDate(u"01/01/2024"_s),
+                           *parseDate(QString::fromUtf8(to)),
+                           u""_s,
+                           u""_s,
+                           currency,
+                           grouping};
         return ConvertedBalanceReport(db(), scratch(), m_ui).build(r, m_ui.progress());
     }
     QString lastMessage() {
@@ -35,8 +39,8 @@ protected:
 };
 
 TEST_F(ConvertedTest, EachDayAtTheRateInForceOnIt) {
-    entry(2, "15/03/2024", {{"1.1", "1000", "0"}, {"2.1", "0", "1000"}});     // / 100
-    entry(3, "01/04/2024", {{"1.1", "1000", "0"}, {"2.1", "0", "1000"}});     // / 120
+    entry(2, "15/03/2024", {{"1.1", "1000", "0"}, {"2.1", "0", "1000"}}); // / 100
+    entry(3, "01/04/2024", {{"1.1", "1000", "0"}, {"2.1", "0", "1000"}}); // / 120
     entry(4, "20/06/2024", {{"1.2", "600", "0"}, {"1.1", "0", "240"}, {"2.1", "0", "360"}});
     // A grouping entry of the same period: left out with the default filter.
     entry(5, "31/03/2024", {{"1.1", "5000", "0"}, {"2.1", "0", "5000"}}, true);
@@ -64,18 +68,22 @@ TEST_F(ConvertedTest, DaysWithoutARateStopNamingEveryDate) {
     db().execute("UPDATE Cotizaciones SET Moneda2 = 0 WHERE Fecha = #03/01/2024#");
     EXPECT_EQ(build(2), ReportOutcome::Nothing); // a rate stored as 0 is no rate
     EXPECT_EQ(lastMessage(), u"No hay cotización de Dólares para: 15/03/2024"_s);
+    db().execute("UPDATE Cotizaciones SET Moneda1 = Null");
+    ASSERT_EQ(build(1), ReportOutcome::Built); // the current currency: 1 without a rate
+    EXPECT_EQ(test::rows(scratch(), "SELECT Saldo FROM Informe WHERE Cuenta = '1.1'"),
+              std::vector<std::string>{"1000"});
     EXPECT_EQ(build(0), ReportOutcome::Nothing);
     EXPECT_EQ(lastMessage(), u"Elegir la moneda a utilizar"_s);
 }
 
 TEST_F(ConvertedTest, HandOffNamesTheCurrency) {
-    const ConvertedRequest r{*parseDate(u"01/01/2024"_s), *parseDate(u"31/12/2024"_s), {}, {}, 2,
-                             false};
+    const ConvertedRequest r{
+        *parseDate(u"01/01/2024"_s), *parseDate(u"31/12/2024"_s), {}, {}, 2, false};
     const ReportHandOff h = convertedHandOff(u"Demo"_s, r, u" Dólares "_s, false);
     EXPECT_EQ(h.templateFile, u"Balance.Rpt"_s);
-    EXPECT_EQ(h.formulas.mid(2), (QStringList{u"Titulo = 'BALANCE CONVERTIDO'"_s,
-                                              u"Subtitulo = ''"_s,
-                                              u"Linea = 'Convertido a Dólares'"_s}));
+    EXPECT_EQ(h.formulas.mid(2),
+              (QStringList{u"Titulo = 'BALANCE CONVERTIDO'"_s, u"Subtitulo = ''"_s,
+                           u"Linea = 'Convertido a Dólares'"_s}));
 }
 
 TEST_F(ConvertedTest, RateListingByYearsWithTitles) {
@@ -84,9 +92,9 @@ TEST_F(ConvertedTest, RateListingByYearsWithTitles) {
     EXPECT_EQ(test::rows(scratch(), "SELECT Fecha, Moneda1, Moneda2, Moneda3 FROM Informe"),
               (std::vector<std::string>{"01/03/2024|1|100|0", "01/04/2024|1|120|0"}));
     EXPECT_EQ(rateListingHandOff(u"Demo"_s, listing.titles()).formulas,
-              (QStringList{u"Empresa = 'Demo'"_s, u"Moneda1 = 'Pesos'"_s,
-                           u"Moneda2 = 'Dólares'"_s, u"Moneda3 = 'SIN NOMBRE'"_s,
-                           u"Moneda4 = 'SIN NOMBRE'"_s, u"Moneda5 = 'SIN NOMBRE'"_s}));
+              (QStringList{u"Empresa = 'Demo'"_s, u"Moneda1 = 'Pesos'"_s, u"Moneda2 = 'Dólares'"_s,
+                           u"Moneda3 = 'SIN NOMBRE'"_s, u"Moneda4 = 'SIN NOMBRE'"_s,
+                           u"Moneda5 = 'SIN NOMBRE'"_s}));
     ASSERT_EQ(listing.build({}, m_ui.progress()), ReportOutcome::Built);
     EXPECT_EQ(test::rows(scratch(), "SELECT Count(*) FROM Informe"), std::vector<std::string>{"3"});
     EXPECT_EQ(listing.build({std::pair{2025, 2024}}, m_ui.progress()), ReportOutcome::Nothing);

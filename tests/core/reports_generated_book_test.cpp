@@ -3,8 +3,11 @@
 // of the lines and balance; Sumas y Saldos balances and adds up to the Diario of the same
 // year; in the Balance every account shows the sum of its subtree and the roots sum to 0.
 #include "core/common/scripted_interaction.h"
+#include "core/journal/book_check.h"
+#include "core/reports/adjusted_balance.h"
 #include "core/reports/balance_report.h"
 #include "core/reports/journal_book.h"
+#include "core/reports/rei_entry.h"
 #include "core/reports/trial_balance.h"
 #include "db_fixtures.h"
 
@@ -192,6 +195,55 @@ TEST_F(GeneratedBook, BalanceGivesEveryAccountItsSubtreeAndTheRootsSumToZero) {
     EXPECT_EQ(rows, int(m_parent.size()));
     EXPECT_EQ(roots, 0);
     EXPECT_TRUE(m_ui.events().empty());
+}
+
+// A year with a monthly index series shaped like 2024's (steep at first, then slowing):
+// the R.E.I. entry balances and keeps the book sound, and afterwards every adjustable
+// account's recorded balance is its adjusted balance to the cent.
+TEST_F(GeneratedBook, ReiEntryCarriesEveryAdjustableAccountToItsAdjustedBalance) {
+    m_exercise->execute("DELETE FROM Asientos_Items WHERE Asiento = 9999998");
+    m_exercise->execute("DELETE FROM Asientos WHERE Asiento = 9999998");
+    const double rates[12] = {.206, .132, .110, .088, .042, .046,
+                              .040, .042, .035, .027, .024, .027};
+    std::string months = "7694.0075";
+    double index = 7694.0075;
+    for (int m = 1; m < 12; ++m) {
+        index *= 1 + rates[m];
+        months += ", " + std::to_string(index);
+    }
+    m_exercise->execute("INSERT INTO Indices ([Year], Enero, febrero, marzo, abril, mayo, junio, "
+                        "julio, agosto, septiembre, octubre, noviembre, diciembre) VALUES (2024, " +
+                        months + ")");
+    // Assets and equity are restated; the R.E.I. account is the last postable one.
+    m_exercise->execute("UPDATE PlanCuentas SET TipoAjuste = IIf(Left(Numero, 1) IN ('1', '3'), "
+                        "'1', '0')");
+    m_exercise->execute("UPDATE Opciones SET REI = ?", {jet::Value::text(m_postable.back())});
+    AdjustedRequest r;
+    r.from = day(1, 1);
+    r.to = day(12, 31);
+    r.closingMonth = 12;
+    r.closingYear = 2024;
+    const Adjustment before = computeAdjustment(*m_exercise, r, m_ui);
+    ASSERT_FALSE(before.refusal);
+
+    const ReiResult rei = ReiEntry(*m_exercise, m_ui).generate(r);
+    ASSERT_EQ(rei.status, ReiResult::Status::Generated) << rei.message.toStdString();
+    EXPECT_TRUE(checkBook(*m_exercise).empty());
+    const BalanceAmounts after =
+        periodBalances(*m_exercise, BalanceRequest{r.from, r.to, {}, {}, false});
+    int adjustable = 0;
+    for (const auto& [key, account] : before.accounts) {
+        if (!account.adjustable) continue;
+        ++adjustable;
+        EXPECT_EQ(after.at(key).saldo, account.adjusted.toCurrency(2)) << key;
+    }
+    EXPECT_GT(adjustable, 50);
+    // The adjusted balance leaves the R.E.I. entry out: it is the same afterwards.
+    const Adjustment again = computeAdjustment(*m_exercise, r, m_ui);
+    for (const auto& [key, account] : before.accounts) {
+        if (!account.adjustable) continue;
+        EXPECT_TRUE(again.accounts.at(key).adjusted == account.adjusted) << key;
+    }
 }
 
 } // namespace

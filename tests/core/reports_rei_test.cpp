@@ -2,6 +2,7 @@
 // (whatever range a report prints), the same entry filter as the adjusted balance, the
 // book afterwards (recorded + R.E.I. line = adjusted), and every refusal writing nothing.
 #include "core/journal/book_check.h"
+#include "core/reports/adjustment_paper.h"
 #include "core/reports/balance_report.h"
 #include "core/reports/rei_entry.h"
 #include "reports_adjusted_fixture.h"
@@ -111,6 +112,24 @@ TEST_F(ReiEntryTest, EveryRefusalWritesNothing) {
         EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.message))) << r.message.toStdString();
         EXPECT_EQ(reiRows(), 0);
     }
+}
+
+TEST_F(ReiEntryTest, WorkingPaperTotalsAreTheEntrysFigures) {
+    seedYear();
+    entry(4, "20/03/2024", {{"1.1", "0.01", "0"}, {"2.1", "0", "0.01"}});
+    entry(5, "21/03/2024", {{"1.1", "0.01", "0"}, {"2.1", "0", "0.01"}});
+    ASSERT_EQ(AdjustmentPaper(db(), scratch(), m_ui).build(year(), m_ui.progress()),
+              ReportOutcome::Built);
+    EXPECT_EQ(test::rows(scratch(), "SELECT Cuenta, Mes, Historico, Indice, Reexpresado, "
+                                    "Diferencia, TotReexpresado, TotDiferencia FROM Informe"),
+              (std::vector<std::string>{"1.1|Enero 2024|100|100|260|160|260,03|160,01",
+                                        "1.1|Marzo 2024|0,02|200|0,03|0,01|260,03|160,01",
+                                        "1.2|Marzo 2024|1000|200|1300|300|1300|300",
+                                        "3.1|Enero 2024|-100|100|-260|-160|-260|-160"}));
+    ASSERT_EQ(generate(year()).status, ReiResult::Status::Generated);
+    EXPECT_EQ(test::rows(db(), "SELECT Debe FROM Asientos_Items WHERE Asiento = 9999998 AND "
+                               "Cuenta = '1.1'"),
+              std::vector<std::string>{"160,01"});
 }
 
 } // namespace

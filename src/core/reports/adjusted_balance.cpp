@@ -253,15 +253,8 @@ ReportOutcome AdjustedBalanceReport::fill(const AdjustedRequest& given, WorkTabl
     amounts[accountKey(jet::Value::text(rei.toStdString()))].saldo =
         recordedBalance(m_exercise, request, rei);
 
-    build.start(tree.accountCount(), QStringLiteral("Balance Ajustado"));
-    bool error = false;
-    const auto rows = tree.rows(
-        amounts, request.fromAccount, request.toAccount,
-        [&](qint64 done) { return build.step(done); }, error);
-    if (error) return build.nothing(QStringLiteral("Error de sumarización"), Icon::Warning);
-    if (!rows) return ReportOutcome::Cancelled;
-    BalanceTree::write(build, *rows);
-    return ReportOutcome::Built;
+    return fillBalanceTree(build, tree, amounts, request.fromAccount, request.toAccount,
+                           QStringLiteral("Balance Ajustado"));
 }
 
 ReportHandOff adjustedHandOff(const QString& exerciseName, const AdjustedRequest& r,

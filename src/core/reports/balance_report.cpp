@@ -60,11 +60,17 @@ ReportOutcome BalanceReport::fill(const BalanceRequest& request, WorkTableBuild&
     if (amounts.empty()) return build.nothing(QStringLiteral("No hay movimientos"));
     if (!confirmMissingAccounts(m_exercise, m_ui)) return build.declined();
 
-    build.start(tree.accountCount(), QStringLiteral("Balance"));
+    return fillBalanceTree(build, tree, amounts, request.fromAccount, request.toAccount,
+                           QStringLiteral("Balance"));
+}
+
+ReportOutcome fillBalanceTree(WorkTableBuild& build, const BalanceTree& tree,
+                              const BalanceAmounts& amounts, const QString& fromAccount,
+                              const QString& toAccount, const QString& label) {
+    build.start(tree.accountCount(), label);
     bool error = false;
     const auto rows = tree.rows(
-        amounts, request.fromAccount, request.toAccount,
-        [&](qint64 done) { return build.step(done); }, error);
+        amounts, fromAccount, toAccount, [&](qint64 done) { return build.step(done); }, error);
     if (error) return build.nothing(QStringLiteral("Error de sumarización"), Icon::Warning);
     if (!rows) return ReportOutcome::Cancelled;
     BalanceTree::write(build, *rows);

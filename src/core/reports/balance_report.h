@@ -34,6 +34,12 @@ BalanceAmounts periodBalances(jet::Database& exercise, const BalanceRequest& req
 // the user cancels.
 bool confirmMissingAccounts(jet::Database& exercise, Interaction& ui);
 
+// B5-B7 and the writing of the rows, the end every balance shares: the progress over the
+// chart labelled `label`, Cancelled when stopped, Nothing after "Error de sumarización".
+ReportOutcome fillBalanceTree(WorkTableBuild& build, const BalanceTree& tree,
+                              const BalanceAmounts& amounts, const QString& fromAccount,
+                              const QString& toAccount, const QString& label);
+
 class BalanceReport {
 public:
     // Everything must outlive the object.

@@ -20,12 +20,19 @@ namespace {
 
 const jet::Currency kOne = jet::Currency::fromUnits(jet::Currency::kScale);
 
+constexpr int kDatesNamed = 20; // a longer list is counted, not printed
+
 QString noRateMessage(const QString& currency, const std::set<std::int32_t>& days) {
     QStringList dates;
-    for (const std::int32_t day : days)
+    for (const std::int32_t day : days) {
+        if (dates.size() == kDatesNamed) break;
         dates << formatDate(jet::DateTime{day, 0});
-    return QStringLiteral("No hay cotización de ") + currency + QStringLiteral(" para: ") +
-           dates.join(QStringLiteral(", "));
+    }
+    QString text = QStringLiteral("No hay cotización de ") + currency + QStringLiteral(" para: ") +
+                   dates.join(QStringLiteral(", "));
+    if (int(days.size()) > kDatesNamed)
+        text += QStringLiteral(" y %1 fechas más").arg(int(days.size()) - kDatesNamed);
+    return text;
 }
 
 } // namespace
@@ -67,7 +74,10 @@ ReportOutcome ConvertedBalanceReport::fill(const ConvertedRequest& given, WorkTa
         if (c.value(0).isNull()) continue;
         any = true;
         const jet::DateTime date = c.value(0).toDate();
-        const auto rate = rates.rateOn(date, request.currency);
+        // The current currency is the one the amounts are in: without a rate of its own
+        // it is worth 1, not an unknown.
+        auto rate = rates.rateOn(date, request.currency);
+        if (!rate && request.currency == 1) rate = kOne;
         if (!rate) {
             missing.insert(date.days);
             continue;
@@ -89,15 +99,8 @@ ReportOutcome ConvertedBalanceReport::fill(const ConvertedRequest& given, WorkTa
     BalanceAmounts amounts;
     for (const auto& [key, sum] : sums)
         amounts[key].saldo = sum.toCurrency();
-    build.start(tree.accountCount(), QStringLiteral("Balance Convertido"));
-    bool error = false;
-    const auto rows = tree.rows(
-        amounts, request.fromAccount, request.toAccount,
-        [&](qint64 done) { return build.step(done); }, error);
-    if (error) return build.nothing(QStringLiteral("Error de sumarización"), Icon::Warning);
-    if (!rows) return ReportOutcome::Cancelled;
-    BalanceTree::write(build, *rows);
-    return ReportOutcome::Built;
+    return fillBalanceTree(build, tree, amounts, request.fromAccount, request.toAccount,
+                           QStringLiteral("Balance Convertido"));
 }
 
 ReportHandOff convertedHandOff(const QString& exerciseName, const ConvertedRequest& r,

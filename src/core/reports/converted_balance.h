@@ -3,7 +3,7 @@
 // currency, summed exactly, on the balance tree of the plain balance. It reads the same
 // entries as the plain balance (the grouping filter: grouping entries or their members,
 // never both), and a day without a rate stops the run naming every such date instead of
-// converting at 1.
+// converting at 1 (the current currency, currency 1, is worth 1 where it has no rate).
 #pragma once
 
 #include "core/common/interaction.h"

@@ -8,6 +8,7 @@
 #include "core/exercise/exercise_services.h"
 #include "core/options/company_heading.h"
 #include "core/reports/adjusted_balance.h"
+#include "core/reports/adjustment_paper.h"
 #include "core/reports/rei_entry.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/account_field.h"
@@ -61,7 +62,8 @@ AdjustedBalanceWindow::AdjustedBalanceWindow(ExerciseContext& context, Interacti
     m_opening = new QCheckBox(
         QStringLiteral("Ajustar el asiento de apertura desde el índice de diciembre anterior"),
         this);
-    for (QCheckBox* box : {m_excelColumns, m_rei, m_opening})
+    m_paper = new QCheckBox(QStringLiteral("Imprimir la &planilla de ajuste"), this);
+    for (QCheckBox* box : {m_excelColumns, m_rei, m_opening, m_paper})
         body()->addWidget(box);
     groupingCheck()->hide(); // the adjustment always reads the entries, never their summaries
 
@@ -124,6 +126,12 @@ void AdjustedBalanceWindow::buildReport() {
             ui().message(QStringLiteral("Para poder ver el balance, debe destildar la opción de "
                                         "Generar asiento R.E.I."),
                          Icon::Information);
+        return;
+    }
+    if (m_paper->isChecked()) {
+        AdjustmentPaper paper = services.onBoth<AdjustmentPaper>(ui());
+        if (paper.build(r, progress()) != ReportOutcome::Built) return;
+        showReport(adjustmentPaperHandOff(companyHeading(context()), r, paper.closingIndex()));
         return;
     }
     AdjustedBalanceReport report = services.onBoth<AdjustedBalanceReport>(ui());

@@ -1,7 +1,7 @@
 // The inflation-adjusted balance window ("Balance Ajustado por Inflacion"): account range
 // and period, the closing month and year with the index they name, the spreadsheet columns
-// and the options to generate the R.E.I. entry instead of the report and to restate the
-// opening entry from the previous December.
+// and the options to generate the R.E.I. entry or print the working paper instead of the
+// report, and to restate the opening entry from the previous December.
 #pragma once
 
 #include "ui/reports/exercise_report_window.h"
@@ -32,6 +32,7 @@ public:
     QCheckBox* excelColumns() const { return m_excelColumns; }
     QCheckBox* generateRei() const { return m_rei; }
     QCheckBox* openingFromDecember() const { return m_opening; }
+    QCheckBox* workingPaper() const { return m_paper; }
 
 protected:
     // Both dates valid ("La fecha es incorrecta"), a year ("Debe ingresar algún índice").
@@ -55,6 +56,7 @@ private:
     QCheckBox* m_excelColumns = nullptr;
     QCheckBox* m_rei = nullptr;
     QCheckBox* m_opening = nullptr;
+    QCheckBox* m_paper = nullptr;
 };
 
 } // namespace zorv::ui
