@@ -85,7 +85,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
     if (verb != "import") return kExitOk;
-    const DesignResult r = design.importFrom(sourcePath(*a, *password, ui), *password);
+    const ConceptResult r = design.importFrom(sourcePath(*a, *password, ui), *password);
     (r.saved() ? out : err) << r.message.toStdString() << "\n";
     return r.saved() ? kExitOk : kExitFailure;
 }

@@ -58,8 +58,8 @@ TEST(IncomeStatementDesign, SavingRefusesAndWritesNothing) {
     };
     for (const Case& c : cases) {
         JournalFixture f;
-        const DesignResult r = IncomeStatementDesign(f.db(), f.ui).save(c.given);
-        EXPECT_EQ(r.status, DesignResult::Status::Refused) << c.name;
+        const ConceptResult r = IncomeStatementDesign(f.db(), f.ui).save(c.given);
+        EXPECT_EQ(r.status, ConceptResult::Status::Refused) << c.name;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados"), 0) << c.name;
         EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados_Items"), 0) << c.name;
@@ -98,7 +98,7 @@ TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
     other->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (7, '3')");
     const std::string password = test::fixturePassword();
     const QString path = QString::fromStdString(f.dir.file("Otro.mdb"));
-    const DesignResult imported = design.importFrom(path, password);
+    const ConceptResult imported = design.importFrom(path, password);
     EXPECT_EQ(imported.message, u"El diseño se importó satisfactoriamente"_s);
     EXPECT_EQ(f.rows("SELECT CodConcepto, NombreConcepto, Operacion, Posicion, Nivel FROM "
                      "EstadoResultados"),
@@ -106,8 +106,8 @@ TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
     EXPECT_EQ(f.rows("SELECT CodConcepto, Subcuenta FROM EstadoResultados_Items"), Lines{"7|3"});
     // A source that cannot be read changes nothing.
     other->execute("DROP TABLE EstadoResultados_Items");
-    const DesignResult failed = design.importFrom(path, password);
-    EXPECT_EQ(failed.status, DesignResult::Status::Refused);
+    const ConceptResult failed = design.importFrom(path, password);
+    EXPECT_EQ(failed.status, ConceptResult::Status::Refused);
     EXPECT_TRUE(failed.message.startsWith(u"Importar Estado de Resultados: "_s));
     EXPECT_EQ(f.rows("SELECT CodConcepto FROM EstadoResultados"), Lines{"7"});
     // An empty design imported leaves the design empty.
