@@ -3,6 +3,7 @@
 // list and its report of missing accounts, and the income statement's page.
 #include "core/common/scripted_interaction.h"
 #include "jet/database.h"
+#include "ui/income_statement/income_statement_design_window.h"
 #include "ui/income_statement/income_statement_window.h"
 #include "ui/report/report_viewer.h"
 #include "ui/report_fixtures.h"
@@ -11,11 +12,14 @@
 #include "ui/yearend/closing_window.h"
 #include "ui/yearend/opening_window.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -135,6 +139,91 @@ TEST_F(YearEndWindows, TheIncomeStatementPageIsWrittenToTheDataFolderAndShown) {
     const QString html = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(html.contains(u"<font size=4>Ventas</font>"_s)) << html.toStdString();
     EXPECT_TRUE(html.contains(u"Fechas 01/01/2024  hasta 31/03/2024"_s));
+}
+
+// --- the design window -------------------------------------------------------------------
+
+class DesignWindow : public YearEndWindows {
+protected:
+    DesignWindow() {
+        // An imported design: concept 2 adds up concepts of level 1.
+        for (const char* sql :
+             {"INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+              "Nivel) VALUES (1, 'Ventas', '+', 1, 1)",
+              "INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+              "Nivel) VALUES (2, 'Bruto', '-', 2, 2)",
+              "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, '4101')",
+              "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (2, '1')"})
+            data.exercise().execute(sql);
+    }
+    std::vector<std::string> stored() {
+        std::vector<std::string> out;
+        jet::Cursor c = data.exercise().query(
+            "SELECT e.CodConcepto, e.NombreConcepto, e.Nivel, i.Subcuenta FROM EstadoResultados "
+            "e INNER JOIN EstadoResultados_Items i ON e.CodConcepto = i.CodConcepto ORDER BY "
+            "e.CodConcepto");
+        while (c.next())
+            out.push_back(c.value(0).toText() + "|" + c.value(1).toText() + "|" +
+                          c.value(2).toText() + "|" + c.value(3).toText());
+        return out;
+    }
+};
+
+// Saving a level-2 concept from the window keeps it level 2: its item "1" stays concept 1
+// instead of becoming account 1.
+TEST_F(DesignWindow, EditingAnImportedConceptKeepsItsLevel) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Last"_s)->trigger();
+    ASSERT_EQ(window.descriptionField()->text(), u"Bruto"_s);
+    EXPECT_EQ(window.items()->item(0, 1)->text(), u"Ventas"_s);
+    window.action(u"Editar"_s)->trigger();
+    window.descriptionField()->setText(u"Resultado bruto"_s);
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Browsing);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1|Ventas|1|4101", "2|Resultado bruto|2|1"}));
+    EXPECT_TRUE(ui.events().empty());
+}
+
+TEST_F(DesignWindow, EscWhileAddingAsksBeforeThrowingTheConceptAway) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Adding);
+    EXPECT_TRUE(window.windowTitle().endsWith(u" - [ALTA]"_s));
+    QTest::keyClicks(window.descriptionField(), u"Gastos"_s);
+    ui.queueAnswer(Answer::No);
+    QTest::keyClick(window.descriptionField(), Qt::Key_Escape);
+    EXPECT_EQ(ui.eventsOf(Kind::Question).size(), 1u);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Adding);
+    EXPECT_EQ(window.descriptionField()->text(), u"Gastos"_s);
+    // Saving it without items is refused and keeps it on screen.
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(messages(), QStringList{u"Debe ingresar por lo menos un renglón."_s});
+    EXPECT_EQ(window.descriptionField()->text(), u"Gastos"_s);
+    ui.queueAnswer(Answer::Yes);
+    QTest::keyClick(window.descriptionField(), Qt::Key_Escape);
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Browsing);
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(DesignWindow, ANewConceptIsSavedWithItsItems) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Nuevo"_s)->trigger();
+    window.descriptionField()->setText(u"Caja"_s);
+    window.positionField()->setText(u"7"_s);
+    window.operationField()->setCurrentIndex(1);
+    window.itemField()->setText(u"9999"_s);
+    QTest::keyClick(window.itemField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{u"Cuenta Contable inexistente"_s});
+    window.itemField()->setText(u"1101"_s);
+    window.addItem();
+    window.save();
+    EXPECT_EQ(stored().back(), "3|Caja|1|1101");
+    EXPECT_EQ(window.current()->position, 7);
+    EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
 }
 
 } // namespace

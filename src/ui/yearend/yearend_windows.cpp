@@ -7,6 +7,7 @@
 #include "core/income_statement/income_statement_design.h"
 #include "ui/accounts/entry_types_window.h"
 #include "ui/html/html_window.h"
+#include "ui/income_statement/income_statement_design_window.h"
 #include "ui/income_statement/income_statement_window.h"
 #include "ui/shell/window_registry.h"
 #include "ui/yearend/closing_window.h"
@@ -64,6 +65,11 @@ void registerYearEndWindows(WindowRegistry& registry, ExerciseContext& context, 
                          page.showReport(path);
                      };
                      return new IncomeStatementWindow(context, ui, show, parent);
+                 });
+    registry.add(QStringLiteral("incomeStatementDesign"),
+                 [&context, &ui](QWidget* parent) -> QWidget* {
+                     if (!ExerciseServices::of(context, true)) return nullptr;
+                     return new IncomeStatementDesignWindow(context, ui, parent);
                  });
     registry.add(QStringLiteral("incomeStatementImport"),
                  [&context, &ui](QWidget* parent) -> QWidget* {
