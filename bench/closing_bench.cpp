@@ -52,7 +52,7 @@ std::uint64_t rawClosing(sqlite3* db, const char* closingDate) {
     std::vector<Line> lines;
     bench::RawStatement q(db, "SELECT ai.Cuenta, SUM(ai.Debe) - SUM(ai.Haber) FROM "
                               "Asientos_Items ai JOIN Asientos a ON ai.Asiento = a.Asiento "
-                              "WHERE ai.Asiento <> 9999999 AND (a.Agrupado <> 'S' OR "
+                              "WHERE a.Asiento <> 9999999 AND (a.Agrupado <> 'S' OR "
                               "a.Agrupado IS NULL) GROUP BY ai.Cuenta");
     while (q.step())
         if (const std::int64_t b = sqlite3_column_int64(q.get(), 1); b != 0)

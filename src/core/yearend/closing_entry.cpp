@@ -54,7 +54,7 @@ std::map<QString, QString> chartCodes(jet::Database& db) {
 // Every line of the book but the closing entry's, under the grouping filter.
 std::string linesOfBook(bool groupingEntries) {
     return " FROM Asientos_Items ai INNER JOIN Asientos a ON ai.Asiento = a.Asiento"
-           " WHERE ai.Asiento <> 9999999" +
+           " WHERE a.Asiento <> 9999999" +
            groupingFilter(groupingEntries);
 }
 
