@@ -1,6 +1,7 @@
 // The income statement design's reads and writes; each save, deletion and import is one
 // transaction, so a concept is never left with half its items.
 #include "core/income_statement/income_statement_design.h"
+#include "core/db/field_values.h"
 
 #include "core/db/database_file.h"
 #include "core/journal/chart_lookup.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr int kNameSize = 100;
 constexpr int kItemSize = 8;
-
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
 
 jet::Value text(const QString& s) {
     return jet::Value::text(s.toStdString());

@@ -1,6 +1,7 @@
 // The closing entry: the balances of every account read with one grouped query, the lines
 // that close them, and the replacement of the previous closing entry in one transaction.
 #include "core/yearend/closing_entry.h"
+#include "core/db/field_values.h"
 
 #include "core/common/amount_sums.h"
 #include "core/common/formats.h"
@@ -29,10 +30,6 @@ YearEndOutcome refused(const QString& message, Icon icon = Icon::Warning) {
 // Codes compare as the engine compares text: trimmed and without regard to case.
 QString keyOf(const QString& code) {
     return code.trimmed().toUpper();
-}
-
-jet::Currency currencyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
 }
 
 bool exists(jet::Database& db, std::string_view sql) {
@@ -68,7 +65,7 @@ std::vector<BlockingLine> linesOnMissingAccounts(jet::Database& db, bool groupin
                              " ORDER BY ai.Cuenta, ai.Asiento");
     while (c.next())
         out.push_back({c.value(0).toInt(), QString::fromStdString(c.value(1).toText()).trimmed(),
-                       currencyOf(c.value(2)) - currencyOf(c.value(3))});
+                       moneyOf(c.value(2)) - moneyOf(c.value(3))});
     return out;
 }
 
@@ -112,7 +109,7 @@ ClosingPlan ClosingEntry::plan(bool groupingEntries) {
         const auto code = chart.find(keyOf(QString::fromStdString(c.value(0).toText())));
         if (code == chart.end()) continue; // listed below
         jet::Currency& balance = balances[code->first];
-        balance = balance + (currencyOf(c.value(1)) - currencyOf(c.value(2)));
+        balance = balance + (moneyOf(c.value(1)) - moneyOf(c.value(2)));
     }
     for (const auto& [key, balance] : balances)
         if (!addClosingLine(plan, chart.at(key), balance)) plan.overflow = true;

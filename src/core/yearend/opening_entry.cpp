@@ -2,6 +2,7 @@
 // of the accounts and the options against the new exercise, and the entry written in one
 // transaction through the entry store.
 #include "core/yearend/opening_entry.h"
+#include "core/db/field_values.h"
 
 #include "core/common/amount_sums.h"
 #include "core/common/formats.h"
@@ -58,14 +59,6 @@ YearEndOutcome refused(const QString& message) {
     return outcome(YearEndOutcome::Status::Refused, message);
 }
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency currencyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
-}
-
 bool sameFile(const QString& a, const QString& b) {
     const QString left = QFileInfo(a).canonicalFilePath();
     return !left.isEmpty() && left == QFileInfo(b).canonicalFilePath();
@@ -81,7 +74,7 @@ SourceClosing readClosing(jet::Database& source) {
                                  "WHERE Asiento = 9999999 ORDER BY Id");
     while (c.next())
         closing.lines.push_back({textOf(c.value(0)).trimmed(), textOf(c.value(1)),
-                                 currencyOf(c.value(2)), currencyOf(c.value(3))});
+                                 moneyOf(c.value(2)), moneyOf(c.value(3))});
     return closing;
 }
 
