@@ -78,16 +78,6 @@ SourceClosing readClosing(jet::Database& source) {
     return closing;
 }
 
-// Tipo of every account of the chart, by code without regard to case; Null reads 0.
-std::map<QString, qint64> accountKinds(jet::Database& db) {
-    std::map<QString, qint64> kinds;
-    jet::Cursor c = db.query("SELECT Numero, Tipo FROM PlanCuentas");
-    while (c.next())
-        kinds[textOf(c.value(0)).trimmed().toUpper()] =
-            c.value(1).isNull() ? 0 : c.value(1).toInt();
-    return kinds;
-}
-
 QString amountText(jet::Currency c) {
     return c.units == 0 ? QString() : formatNumber(c, 4, QStringLiteral(","), QString());
 }
@@ -127,6 +117,21 @@ std::variant<OpeningOptions, QString> openingOptions(jet::Database& db) {
 }
 
 } // namespace
+
+std::map<QString, qint64> kindsOf(jet::Database& db) {
+    std::map<QString, qint64> kinds;
+    jet::Cursor c = db.query("SELECT Numero, Tipo FROM PlanCuentas");
+    while (c.next())
+        kinds[textOf(c.value(0)).trimmed().toUpper()] =
+            c.value(1).isNull() ? 0 : c.value(1).toInt();
+    return kinds;
+}
+
+std::optional<QString> OpeningEntry::optionsProblem() {
+    const auto read = RetryRule(m_ui).run([&] { return openingOptions(m_db); });
+    if (const QString* refusal = std::get_if<QString>(&read)) return *refusal;
+    return std::nullopt;
+}
 
 OpeningEntry::OpeningEntry(jet::Database& exercise, jet::Database& scratch, Interaction& ui,
                            EntryWriter::Today today)
@@ -203,7 +208,7 @@ YearEndOutcome OpeningEntry::writeChecked(const SourceClosing& closing) {
     const auto read = openingOptions(m_db);
     if (const QString* refusal = std::get_if<QString>(&read)) return refused(*refusal);
     const OpeningOptions& options = std::get<OpeningOptions>(read);
-    const std::map<QString, qint64> kinds = accountKinds(m_db);
+    const std::map<QString, qint64> kinds = kindsOf(m_db);
     std::vector<WorkLine> lines;
     jet::Currency debit, credit;
     for (const SourceLine& line : closing.lines) {
