@@ -51,9 +51,9 @@ std::uint64_t rawClosing(sqlite3* db, const char* closingDate) {
     };
     std::vector<Line> lines;
     bench::RawStatement q(db, "SELECT ai.Cuenta, SUM(ai.Debe) - SUM(ai.Haber) FROM "
-                              "Asientos_Items ai JOIN Asientos a ON ai.Asiento = a.Asiento "
-                              "WHERE a.Asiento <> 9999999 AND (a.Agrupado <> 'S' OR "
-                              "a.Agrupado IS NULL) GROUP BY ai.Cuenta");
+                              "Asientos_Items ai WHERE ai.Asiento NOT IN (SELECT Asiento FROM "
+                              "Asientos WHERE Asiento = 9999999 OR Agrupado = 'S') GROUP BY "
+                              "ai.Cuenta");
     while (q.step())
         if (const std::int64_t b = sqlite3_column_int64(q.get(), 1); b != 0)
             lines.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0)), b});
