@@ -4,6 +4,7 @@
 #include "core/income_statement/income_statement_report.h"
 #include "db_fixtures.h"
 #include "journal_fixtures.h"
+#include "support/fault_vfs.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,41 @@ TEST(IncomeStatementDesign, SavingKeepsTheStoredLevelAndRewritesTheItems) {
     f.db().execute("UPDATE EstadoResultados SET Nivel = 0 WHERE CodConcepto = 1");
     ASSERT_TRUE(design.save(*design.find(1)).saved());
     EXPECT_EQ(f.rows("SELECT Nivel FROM EstadoResultados WHERE CodConcepto = 1"), Lines{"1"});
+}
+
+// Each write of a save fails in turn and the user cancels at the retry question: the concept
+// keeps all its old items or has all the new ones, never a half-rewritten list.
+TEST(IncomeStatementDesign, ADiskFailureNeverLeavesHalfTheItems) {
+    test::FaultVfs::install();
+    JournalFixture f;
+    IncomeStatementDesign(f.db(), f.ui).save(conceptOf(u"Ventas"_s, 1, u'+', 1, {u"4101"_s}));
+    auto faulty =
+        jet::Database::open(f.dir.file("Empresa2024.mdb"),
+                            {.password = test::fixturePassword(), .vfs = test::FaultVfs::kName});
+    Concept changed = conceptOf(u"Ventas y caja"_s, 1, u'+', 1, {u"4101"_s, u"1101"_s, u"1102"_s});
+    changed.code = 1;
+    int failed = 0;
+    for (int nth = 1;; ++nth) {
+        test::FaultVfs::reset();
+        test::FaultVfs::failAfter(nth, SQLITE_IOERR_WRITE);
+        f.ui.queueAnswer(Answer::Cancel);
+        const ConceptResult r = IncomeStatementDesign(*faulty, f.ui).save(changed);
+        const int failures = test::FaultVfs::failureCount();
+        test::FaultVfs::reset();
+        const auto items = f.rows("SELECT Subcuenta FROM EstadoResultados_Items");
+        if (failures == 0) {
+            EXPECT_TRUE(r.saved());
+            EXPECT_EQ(items, (std::vector<std::string>{"4101", "1101", "1102"}));
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(r.status, ConceptResult::Status::Cancelled) << "write " << nth;
+        EXPECT_EQ(items, std::vector<std::string>{"4101"}) << "write " << nth;
+        EXPECT_EQ(f.rows("SELECT NombreConcepto FROM EstadoResultados"),
+                  std::vector<std::string>{"Ventas"});
+        ASSERT_LT(nth, 100);
+    }
+    EXPECT_GT(failed, 0);
 }
 
 TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
