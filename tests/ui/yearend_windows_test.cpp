@@ -11,13 +11,16 @@
 #include "ui/widgets/date_field.h"
 #include "ui/yearend/closing_window.h"
 #include "ui/yearend/opening_window.h"
+#include "ui/yearend/year_end_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -139,6 +142,44 @@ TEST_F(YearEndWindows, TheIncomeStatementPageIsWrittenToTheDataFolderAndShown) {
     const QString html = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(html.contains(u"<font size=4>Ventas</font>"_s)) << html.toStdString();
     EXPECT_TRUE(html.contains(u"Fechas 01/01/2024  hasta 31/03/2024"_s));
+}
+
+// The guided year end from the new year (the ledger's exercise): the year that ends is
+// checked first, told what is missing, then closed and this one opened from it.
+TEST_F(YearEndWindows, TheGuidedYearEndReviewsThenClosesAndOpens) {
+    const QString previous = data.directory() + u"/Archivos/Anterior.mdb"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), previous));
+    {
+        auto db = jet::Database::open(previous.toStdString(),
+                                      {.password = test::databasePassword().toStdString()});
+        for (const char* sql :
+             {"INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1101', 'Caja', 0)",
+              "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('2101', 'Prov', 0)",
+              "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('CI', 'Cierre', 'N')",
+              "INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (2, #06/01/2023#, 'Compra')",
+              "INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES (2, "
+              "#06/01/2023#, '1101', 70, 0)",
+              "INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES (2, "
+              "#06/01/2023#, '2101', 0, 70)",
+              "UPDATE Numeros SET Asiento = 2", "UPDATE Opciones SET EjerFecha2 = #12/31/2023#"})
+            db->execute(sql);
+    }
+    data.exercise().execute("UPDATE Opciones SET CuentaAper = '2101', AsiAper = 500");
+    YearEndWindow window(data.context(), ui, test::databasePassword());
+    test::showActive(window);
+    window.exercises()->setCurrentItem(
+        window.exercises()->findItems(u"Anterior"_s, Qt::MatchExactly).value(0));
+    window.typeField()->setText(u"CI"_s);
+    window.review();
+    EXPECT_TRUE(window.findings()->toPlainText().startsWith(u"Falta el asiento R.E.I."_s))
+        << window.findings()->toPlainText().toStdString();
+    window.withoutInflation()->setChecked(true);
+    ui.queueAnswer(Answer::Yes);
+    ui.queueAnswer(Answer::Yes);
+    window.start();
+    EXPECT_TRUE(window.findings()->toPlainText().startsWith(u"Asiento de cierre: 2 renglones"_s))
+        << window.findings()->toPlainText().toStdString();
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos_Items WHERE Asiento = 500"), 3);
 }
 
 // --- the design window -------------------------------------------------------------------

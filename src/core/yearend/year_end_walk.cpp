@@ -2,10 +2,13 @@
 #include "core/yearend/year_end_walk.h"
 
 #include "core/common/formats.h"
+#include "core/db/database_file.h"
 #include "core/db/field_values.h"
 #include "core/journal/book_check.h"
 #include "core/journal/chart_lookup.h"
 #include "core/yearend/closing_entry.h"
+
+#include <QFileInfo>
 
 namespace zorv {
 
@@ -35,6 +38,10 @@ YearEndWalk::YearEndWalk(jet::Database& from, jet::Database& to, jet::Database& 
 QStringList YearEndWalk::check(const YearEndWalkRequest& r) {
     RetryRule rule(m_ui);
     QStringList problems;
+    const QString from = QFileInfo(QString::fromStdString(m_from.path())).canonicalFilePath();
+    if (from == QFileInfo(QString::fromStdString(m_to.path())).canonicalFilePath())
+        return {QStringLiteral(
+            "No se puede seleccionar el mismo ejercicio con el que se está trabajando")};
     for (const BookProblem& p : rule.run([&] { return checkBook(m_from); }))
         problems << QStringLiteral("Ejercicio que cierra: ") + problemText(p);
     if (!r.withoutInflation && !rule.run([&] { return hasEntry(m_from, kInflationEntry); }))
@@ -99,6 +106,13 @@ YearEndWalkResult YearEndWalk::run(const YearEndWalkRequest& r) {
     if (options.next()) out.summary.accumulatedAccount = textOf(options.value(0)).trimmed();
     return out;
 }
+
+YearEndWalkFromFile::YearEndWalkFromFile(jet::Database& to, jet::Database& scratch, Interaction& ui,
+                                         const QString& fromPath, const std::string& password)
+    : m_from(openDatabaseFile(fromPath.toStdString(), password))
+    , m_walk(*m_from, to, scratch, ui) {}
+
+YearEndWalkFromFile::~YearEndWalkFromFile() = default;
 
 QString summaryText(const YearEndSummary& s) {
     return QStringLiteral("Asiento de cierre: %1 renglones\n"

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace zorv {
 
 struct YearEndWalkRequest {
@@ -51,6 +53,22 @@ private:
     jet::Database& m_to;
     jet::Database& m_scratch;
     Interaction& m_ui;
+};
+
+// The walk for the desktop program, which has the new year open: the year that ends is
+// opened here from its file (with the presence lock every handle takes) for as long as the
+// service lives. Throws jet::Error when that file cannot be opened.
+class YearEndWalkFromFile {
+public:
+    YearEndWalkFromFile(jet::Database& to, jet::Database& scratch, Interaction& ui,
+                        const QString& fromPath, const std::string& password);
+    ~YearEndWalkFromFile();
+    QStringList check(const YearEndWalkRequest& r) { return m_walk.check(r); }
+    YearEndWalkResult run(const YearEndWalkRequest& r) { return m_walk.run(r); }
+
+private:
+    std::unique_ptr<jet::Database> m_from;
+    YearEndWalk m_walk;
 };
 
 // The summary as the one page the user reads ("Saldos trasladados: ...").

@@ -12,6 +12,7 @@
 #include "ui/shell/window_registry.h"
 #include "ui/yearend/closing_window.h"
 #include "ui/yearend/opening_window.h"
+#include "ui/yearend/year_end_window.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -57,6 +58,10 @@ void registerYearEndWindows(WindowRegistry& registry, ExerciseContext& context, 
             if (!ExerciseServices::of(context, true)) return nullptr;
             return new OpeningWindow(context, ui, databasePassword(), viewer(parent), parent);
         });
+    registry.add(QStringLiteral("yearEndWalk"), [&context, &ui](QWidget* parent) -> QWidget* {
+        if (!ExerciseServices::of(context, true)) return nullptr;
+        return new YearEndWindow(context, ui, databasePassword(), parent);
+    });
     registry.add(QStringLiteral("incomeStatementReport"),
                  [&context, &ui](QWidget* parent) -> QWidget* {
                      if (!ExerciseServices::of(context, true)) return nullptr;

@@ -1,6 +1,6 @@
 // The windows of the year end and of the income statement, registered under the commands of
 // the menus: "closingEntry", "openingEntry", "incomeStatementDesign",
-// "incomeStatementImport" and "incomeStatementReport".
+// "incomeStatementImport", "incomeStatementReport" and "yearEndWalk".
 #pragma once
 
 #include "core/common/interaction.h"
