@@ -4,8 +4,8 @@
 #include "cli/command_args.h"
 #include "cli/console_interaction.h"
 #include "cli/open_database.h"
+#include "cli/year_end_run.h"
 #include "core/income_statement/income_statement_design.h"
-#include "core/manager/exercise_manager.h"
 
 #include <memory>
 #include <ostream>
@@ -49,13 +49,6 @@ void exportDesign(const std::vector<Concept>& design, std::ostream& out) {
                 << '\t' << item.toStdString() << '\n';
 }
 
-QString sourcePath(const CommandArgs& a, const std::string& password, Interaction& ui) {
-    const QString from = QString::fromStdString(*a.value("--from"));
-    if (from.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) return from;
-    return ExerciseManager({dataDirectory(a), QString::fromStdString(password), {}, {}}, ui)
-        .databasePath(from);
-}
-
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (asksForHelp(args)) {
         printUsage(kSyntax, out);
@@ -85,7 +78,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
     if (verb != "import") return kExitOk;
-    const DesignResult r = design.importFrom(sourcePath(*a, *password, ui), *password);
+    const ConceptResult r = design.importFrom(otherExerciseFile(*a, *password, ui), *password);
     (r.saved() ? out : err) << r.message.toStdString() << "\n";
     return r.saved() ? kExitOk : kExitFailure;
 }

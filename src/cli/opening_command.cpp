@@ -6,7 +6,6 @@
 #include "cli/open_database.h"
 #include "cli/report_run.h"
 #include "cli/year_end_run.h"
-#include "core/manager/exercise_manager.h"
 #include "core/yearend/opening_entry.h"
 
 #include <memory>
@@ -32,10 +31,7 @@ const char* const kUsage =
 const CommandSyntax kSyntax{CommandTarget::Exercise, true, {"--from", "--informe"}, {}, kUsage};
 
 OpeningSource sourceOf(const CommandArgs& a, const std::string& password, Interaction& ui) {
-    const QString from = QString::fromStdString(*a.value("--from"));
-    if (from.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) return {from, from};
-    const ExerciseManager manager({dataDirectory(a), QString::fromStdString(password), {}, {}}, ui);
-    return {from, manager.databasePath(from)};
+    return {QString::fromStdString(*a.value("--from")), otherExerciseFile(a, password, ui)};
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "core/common/formats.h"
+#include "core/manager/exercise_manager.h"
 
 #include <ostream>
 
@@ -26,6 +27,13 @@ int finishYearEnd(const YearEndOutcome& outcome, std::ostream& out, std::ostream
     if (!outcome.blocking.empty() && !outcome.message.contains(QLatin1Char('\n')))
         err << blockingLinesText(outcome.blocking).toStdString() << "\n";
     return kExitFailure;
+}
+
+QString otherExerciseFile(const CommandArgs& a, const std::string& password, Interaction& ui) {
+    const QString from = QString::fromStdString(a.value("--from").value_or(""));
+    if (from.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) return from;
+    return ExerciseManager({dataDirectory(a), QString::fromStdString(password), {}, {}}, ui)
+        .databasePath(from);
 }
 
 } // namespace zorv::cli

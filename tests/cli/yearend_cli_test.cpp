@@ -125,6 +125,31 @@ TEST_F(YearEndCli, AMissingAccountIsListedAndStopsTheOpening) {
     EXPECT_EQ(rows("2025", "SELECT Count(*) FROM Asientos"), std::vector<std::string>{"0"});
 }
 
+TEST_F(YearEndCli, TheWalkChecksFirstThenClosesOpensAndSummarises) {
+    const std::string home = " --home '" + dir.path().string() + "'";
+    open("2025")->execute("UPDATE Opciones SET CuentaAper = Null");
+    const CliRun refused = cli("year-end --from E2024 --to E2025 --type CI" + home);
+    EXPECT_EQ(refused.status, 2);
+    for (const char* reason : {"Falta el asiento R.E.I. 9999998",
+                               "Ejercicio nuevo: La cuenta definida como Cuenta de Apertura"})
+        EXPECT_NE(refused.err.find(reason), std::string::npos) << reason << "\n" << refused.err;
+    EXPECT_EQ(rows("2024", "SELECT Count(*) FROM Asientos WHERE Asiento = 9999999"),
+              std::vector<std::string>{"0"});
+    open("2025")->execute("UPDATE Opciones SET CuentaAper = '3101'");
+    const CliRun done = cli("year-end --from E2024 --to E2025 --type CI --sin-rei" + home);
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "Asiento de cierre: 3 renglones\n"
+                        "Saldos trasladados a la apertura: 2 cuentas, total del Debe 1.500,25\n"
+                        "Resultado del ejercicio refundido en la cuenta 3101: 1.000,00\n");
+    EXPECT_EQ(rows("2025", "SELECT Cuenta, Debe, Haber FROM Asientos_Items ORDER BY ID"),
+              (std::vector<std::string>{"1101|1500,25|0", "2101|0|500,25", "3101|0|1000"}));
+    EXPECT_EQ(on("2024", "check").status, 0);
+    EXPECT_EQ(on("2025", "check").status, 0);
+    const CliRun again = cli("year-end --from E2024 --to E2025 --type CI --sin-rei" + home);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.err.find("Ya existe un asiento de apertura creado"), std::string::npos);
+}
+
 TEST_F(YearEndCli, TheIncomeStatementDesignTravelsAndItsReportIsWritten) {
     auto db = open("2024");
     db->execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "

@@ -4,6 +4,7 @@
 #include "core/income_statement/income_statement_report.h"
 #include "db_fixtures.h"
 #include "journal_fixtures.h"
+#include "support/fault_vfs.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(IncomeStatementDesign, SavingRefusesAndWritesNothing) {
     };
     for (const Case& c : cases) {
         JournalFixture f;
-        const DesignResult r = IncomeStatementDesign(f.db(), f.ui).save(c.given);
-        EXPECT_EQ(r.status, DesignResult::Status::Refused) << c.name;
+        const ConceptResult r = IncomeStatementDesign(f.db(), f.ui).save(c.given);
+        EXPECT_EQ(r.status, ConceptResult::Status::Refused) << c.name;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados"), 0) << c.name;
         EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados_Items"), 0) << c.name;
@@ -88,6 +89,41 @@ TEST(IncomeStatementDesign, SavingKeepsTheStoredLevelAndRewritesTheItems) {
     EXPECT_EQ(f.rows("SELECT Nivel FROM EstadoResultados WHERE CodConcepto = 1"), Lines{"1"});
 }
 
+// Each write of a save fails in turn and the user cancels at the retry question: the concept
+// keeps all its old items or has all the new ones, never a half-rewritten list.
+TEST(IncomeStatementDesign, ADiskFailureNeverLeavesHalfTheItems) {
+    test::FaultVfs::install();
+    JournalFixture f;
+    IncomeStatementDesign(f.db(), f.ui).save(conceptOf(u"Ventas"_s, 1, u'+', 1, {u"4101"_s}));
+    auto faulty =
+        jet::Database::open(f.dir.file("Empresa2024.mdb"),
+                            {.password = test::fixturePassword(), .vfs = test::FaultVfs::kName});
+    Concept changed = conceptOf(u"Ventas y caja"_s, 1, u'+', 1, {u"4101"_s, u"1101"_s, u"1102"_s});
+    changed.code = 1;
+    int failed = 0;
+    for (int nth = 1;; ++nth) {
+        test::FaultVfs::reset();
+        test::FaultVfs::failAfter(nth, SQLITE_IOERR_WRITE);
+        f.ui.queueAnswer(Answer::Cancel);
+        const ConceptResult r = IncomeStatementDesign(*faulty, f.ui).save(changed);
+        const int failures = test::FaultVfs::failureCount();
+        test::FaultVfs::reset();
+        const auto items = f.rows("SELECT Subcuenta FROM EstadoResultados_Items");
+        if (failures == 0) {
+            EXPECT_TRUE(r.saved());
+            EXPECT_EQ(items, (std::vector<std::string>{"4101", "1101", "1102"}));
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(r.status, ConceptResult::Status::Cancelled) << "write " << nth;
+        EXPECT_EQ(items, std::vector<std::string>{"4101"}) << "write " << nth;
+        EXPECT_EQ(f.rows("SELECT NombreConcepto FROM EstadoResultados"),
+                  std::vector<std::string>{"Ventas"});
+        ASSERT_LT(nth, 100);
+    }
+    EXPECT_GT(failed, 0);
+}
+
 TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
     JournalFixture f;
     IncomeStatementDesign design(f.db(), f.ui);
@@ -98,7 +134,7 @@ TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
     other->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (7, '3')");
     const std::string password = test::fixturePassword();
     const QString path = QString::fromStdString(f.dir.file("Otro.mdb"));
-    const DesignResult imported = design.importFrom(path, password);
+    const ConceptResult imported = design.importFrom(path, password);
     EXPECT_EQ(imported.message, u"El diseño se importó satisfactoriamente"_s);
     EXPECT_EQ(f.rows("SELECT CodConcepto, NombreConcepto, Operacion, Posicion, Nivel FROM "
                      "EstadoResultados"),
@@ -106,8 +142,8 @@ TEST(IncomeStatementDesign, ImportReplacesTheWholeDesignOrNothing) {
     EXPECT_EQ(f.rows("SELECT CodConcepto, Subcuenta FROM EstadoResultados_Items"), Lines{"7|3"});
     // A source that cannot be read changes nothing.
     other->execute("DROP TABLE EstadoResultados_Items");
-    const DesignResult failed = design.importFrom(path, password);
-    EXPECT_EQ(failed.status, DesignResult::Status::Refused);
+    const ConceptResult failed = design.importFrom(path, password);
+    EXPECT_EQ(failed.status, ConceptResult::Status::Refused);
     EXPECT_TRUE(failed.message.startsWith(u"Importar Estado de Resultados: "_s));
     EXPECT_EQ(f.rows("SELECT CodConcepto FROM EstadoResultados"), Lines{"7"});
     // An empty design imported leaves the design empty.

@@ -110,7 +110,8 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
             "Herramientas > [Opciones, (Seleccionar Empresa/Sucursal), (-), "
             "(Generación Automática de Asientos > [(Generar Asientos), "
             "(Historial de Generaciones)]), -, Asiento de Cierre de Ejercicio, "
-            "Asiento de Apertura de Ejercicio, (Renumeración de Asientos), -, "
+            "Asiento de Apertura de Ejercicio, Cierre y apertura de ejercicio..., "
+            "(Renumeración de Asientos), -, "
             "Eliminar Asientos, Reenumerar Cuentas, -, Mini Access, Cuenta de Correo...]"),
         // Filled with the open windows as it opens.
         QStringLiteral("&Ventana > []"),

@@ -1,6 +1,7 @@
 // The income statement design's reads and writes; each save, deletion and import is one
 // transaction, so a concept is never left with half its items.
 #include "core/income_statement/income_statement_design.h"
+#include "core/db/field_values.h"
 
 #include "core/db/database_file.h"
 #include "core/journal/chart_lookup.h"
@@ -13,21 +14,17 @@ namespace {
 constexpr int kNameSize = 100;
 constexpr int kItemSize = 8;
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
 jet::Value text(const QString& s) {
     return jet::Value::text(s.toStdString());
 }
 
-DesignResult result(DesignResult::Status status, const QString& message = {},
-                    Icon icon = Icon::None) {
+ConceptResult result(ConceptResult::Status status, const QString& message = {},
+                     Icon icon = Icon::None) {
     return {status, message, icon, 0};
 }
 
-DesignResult refused(const QString& message, Icon icon = Icon::Warning) {
-    return result(DesignResult::Status::Refused, message, icon);
+ConceptResult refused(const QString& message, Icon icon = Icon::Warning) {
+    return result(ConceptResult::Status::Refused, message, icon);
 }
 
 // What is wrong with a concept before it is written, nothing when it can be.
@@ -123,7 +120,7 @@ qint64 IncomeStatementDesign::nextCode() {
     return m_rule.run([&] { return highestCode(m_db) + 1; });
 }
 
-DesignResult IncomeStatementDesign::save(const Concept& given) {
+ConceptResult IncomeStatementDesign::save(const Concept& given) {
     try {
         return m_rule.run([&] {
             TransactionScope transaction(m_db);
@@ -133,16 +130,16 @@ DesignResult IncomeStatementDesign::save(const Concept& given) {
             if (c.code == 0) c.code = highestCode(m_db) + 1;
             writeConcept(m_db, c);
             transaction.commit();
-            DesignResult saved = result(DesignResult::Status::Saved);
+            ConceptResult saved = result(ConceptResult::Status::Saved);
             saved.code = c.code;
             return saved;
         });
     } catch (const RetryCancelled&) {
-        return result(DesignResult::Status::Cancelled);
+        return result(ConceptResult::Status::Cancelled);
     }
 }
 
-DesignResult IncomeStatementDesign::remove(qint64 code) {
+ConceptResult IncomeStatementDesign::remove(qint64 code) {
     try {
         return m_rule.run([&] {
             TransactionScope transaction(m_db);
@@ -151,16 +148,16 @@ DesignResult IncomeStatementDesign::remove(qint64 code) {
             m_db.execute("DELETE FROM EstadoResultados WHERE CodConcepto = ?",
                          {jet::Value::integer(code)});
             transaction.commit();
-            DesignResult done = result(DesignResult::Status::Saved);
+            ConceptResult done = result(ConceptResult::Status::Saved);
             done.code = code;
             return done;
         });
     } catch (const RetryCancelled&) {
-        return result(DesignResult::Status::Cancelled);
+        return result(ConceptResult::Status::Cancelled);
     }
 }
 
-DesignResult IncomeStatementDesign::importFrom(const QString& path, const std::string& password) {
+ConceptResult IncomeStatementDesign::importFrom(const QString& path, const std::string& password) {
     try {
         const std::unique_ptr<jet::Database> source =
             openDatabaseFileToRead(path.toStdString(), password);
@@ -175,7 +172,7 @@ DesignResult IncomeStatementDesign::importFrom(const QString& path, const std::s
         return refused(QStringLiteral("Importar Estado de Resultados: ") +
                        QString::fromStdString(e.description()));
     }
-    return result(DesignResult::Status::Saved,
+    return result(ConceptResult::Status::Saved,
                   QStringLiteral("El diseño se importó satisfactoriamente"), Icon::Information);
 }
 

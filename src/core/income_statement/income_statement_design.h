@@ -25,7 +25,7 @@ struct Concept {
     QStringList items;                  // Subcuenta of each item, in order
 };
 
-struct DesignResult {
+struct ConceptResult {
     enum class Status { Saved, Refused, Cancelled };
     Status status = Status::Cancelled;
     QString message;
@@ -50,14 +50,14 @@ public:
     // is kept as given, so an imported level-2 concept stays one; 0 or less is stored as 1.
     // Refused without items ("Debe ingresar por lo menos un renglón."), with a description
     // over 100 characters, or with a level-1 item that is not an account of the chart.
-    DesignResult save(const Concept& c);
+    ConceptResult save(const Concept& c);
     // Deletes a concept and its items in one transaction.
-    DesignResult remove(qint64 code);
+    ConceptResult remove(qint64 code);
 
     // Replaces the whole design by the one of the exercise at `path` (opened only to read,
     // with `password`): all or nothing. "El diseño se importó satisfactoriamente" or
     // "Importar Estado de Resultados: <description>".
-    DesignResult importFrom(const QString& path, const std::string& password);
+    ConceptResult importFrom(const QString& path, const std::string& password);
 
 private:
     jet::Database& m_db;

@@ -1,6 +1,7 @@
 // The income statement's evaluation (one grouped query for the balances of the period, the
 // chart's tree for grouping accounts) and its HTML page.
 #include "core/income_statement/income_statement_report.h"
+#include "core/db/field_values.h"
 
 #include "core/common/formats.h"
 #include "core/common/retry.h"
@@ -20,14 +21,6 @@ namespace {
 
 QString keyOf(const QString& code) {
     return code.trimmed().toUpper();
-}
-
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency currencyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
 }
 
 // The balances of the period by account, and the chart's children by parent.
@@ -61,7 +54,7 @@ PeriodBalances readBalances(jet::Database& db, const StatementPeriod& period) {
                  {jet::Value::date(period.from), jet::Value::date(period.to)});
     while (c.next()) {
         jet::Currency& b = out.balance[keyOf(textOf(c.value(0)))];
-        b = b + (currencyOf(c.value(1)) - currencyOf(c.value(2)));
+        b = b + (moneyOf(c.value(1)) - moneyOf(c.value(2)));
     }
     jet::Cursor chart = db.query("SELECT Numero, Sumariza FROM PlanCuentas");
     while (chart.next())

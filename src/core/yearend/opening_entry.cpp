@@ -2,6 +2,7 @@
 // of the accounts and the options against the new exercise, and the entry written in one
 // transaction through the entry store.
 #include "core/yearend/opening_entry.h"
+#include "core/db/field_values.h"
 
 #include "core/common/amount_sums.h"
 #include "core/common/formats.h"
@@ -58,14 +59,6 @@ YearEndOutcome refused(const QString& message) {
     return outcome(YearEndOutcome::Status::Refused, message);
 }
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : QString::fromStdString(v.toText());
-}
-
-jet::Currency currencyOf(const jet::Value& v) {
-    return v.isNull() ? jet::Currency{} : v.toCurrency();
-}
-
 bool sameFile(const QString& a, const QString& b) {
     const QString left = QFileInfo(a).canonicalFilePath();
     return !left.isEmpty() && left == QFileInfo(b).canonicalFilePath();
@@ -81,18 +74,8 @@ SourceClosing readClosing(jet::Database& source) {
                                  "WHERE Asiento = 9999999 ORDER BY Id");
     while (c.next())
         closing.lines.push_back({textOf(c.value(0)).trimmed(), textOf(c.value(1)),
-                                 currencyOf(c.value(2)), currencyOf(c.value(3))});
+                                 moneyOf(c.value(2)), moneyOf(c.value(3))});
     return closing;
-}
-
-// Tipo of every account of the chart, by code without regard to case; Null reads 0.
-std::map<QString, qint64> accountKinds(jet::Database& db) {
-    std::map<QString, qint64> kinds;
-    jet::Cursor c = db.query("SELECT Numero, Tipo FROM PlanCuentas");
-    while (c.next())
-        kinds[textOf(c.value(0)).trimmed().toUpper()] =
-            c.value(1).isNull() ? 0 : c.value(1).toInt();
-    return kinds;
 }
 
 QString amountText(jet::Currency c) {
@@ -134,6 +117,21 @@ std::variant<OpeningOptions, QString> openingOptions(jet::Database& db) {
 }
 
 } // namespace
+
+std::map<QString, qint64> kindsOf(jet::Database& db) {
+    std::map<QString, qint64> kinds;
+    jet::Cursor c = db.query("SELECT Numero, Tipo FROM PlanCuentas");
+    while (c.next())
+        kinds[textOf(c.value(0)).trimmed().toUpper()] =
+            c.value(1).isNull() ? 0 : c.value(1).toInt();
+    return kinds;
+}
+
+std::optional<QString> OpeningEntry::optionsProblem() {
+    const auto read = RetryRule(m_ui).run([&] { return openingOptions(m_db); });
+    if (const QString* refusal = std::get_if<QString>(&read)) return *refusal;
+    return std::nullopt;
+}
 
 OpeningEntry::OpeningEntry(jet::Database& exercise, jet::Database& scratch, Interaction& ui,
                            EntryWriter::Today today)
@@ -210,7 +208,7 @@ YearEndOutcome OpeningEntry::writeChecked(const SourceClosing& closing) {
     const auto read = openingOptions(m_db);
     if (const QString* refusal = std::get_if<QString>(&read)) return refused(*refusal);
     const OpeningOptions& options = std::get<OpeningOptions>(read);
-    const std::map<QString, qint64> kinds = accountKinds(m_db);
+    const std::map<QString, qint64> kinds = kindsOf(m_db);
     std::vector<WorkLine> lines;
     jet::Currency debit, credit;
     for (const SourceLine& line : closing.lines) {

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace zorv {
@@ -43,6 +45,10 @@ public:
     // The entry is written in one transaction through the entry store.
     YearEndOutcome generate(const OpeningSource& source, const std::string& password);
 
+    // What is wrong with the options the opening needs (CuentaAper, AsiAper), as generate()
+    // would refuse; nothing when they are right. Throws RetryCancelled.
+    std::optional<QString> optionsProblem();
+
 private:
     YearEndOutcome generateFrom(jet::Database& source);
     YearEndOutcome writeChecked(const SourceClosing& closing);
@@ -53,5 +59,9 @@ private:
     Interaction& m_ui;
     EntryWriter::Today m_today;
 };
+
+// Tipo of every account of `db`'s chart, by code trimmed and upper-cased; Null reads 0 (an
+// "Otras" account, carried by the opening). Throws jet::Error.
+std::map<QString, qint64> kindsOf(jet::Database& db);
 
 } // namespace zorv

@@ -12,6 +12,7 @@
 #include "ui/reports/ledger_window.h"
 #include "ui/reports/rate_listing_window.h"
 #include "ui/reports/trial_balance_window.h"
+#include "ui/yearend/yearend_windows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -119,6 +120,9 @@ void registerReportWindows(WindowRegistry& registry, ExerciseContext& context, I
                      if (!ExerciseServices::of(context, true)) return nullptr;
                      return new ChartListingWindow(context, ui, viewer->get(parent), parent);
                  });
+    registerYearEndWindows(registry, context, ui, [viewer](QWidget* parent) -> ReportViewer& {
+        return viewer->get(parent);
+    });
 }
 
 } // namespace zorv::ui

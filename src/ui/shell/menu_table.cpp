@@ -102,6 +102,8 @@ std::vector<MenuRow> toolsMenu() {
         item(QStringLiteral("Asiento de Cierre de Ejercicio"), QStringLiteral("closingEntry"),
              OpenMode::Modal),
         item(QStringLiteral("Asiento de Apertura de Ejercicio"), QStringLiteral("openingEntry")),
+        item(QStringLiteral("Cierre y apertura de ejercicio..."), QStringLiteral("yearEndWalk"),
+             OpenMode::Modal),
         hiddenItem(QStringLiteral("Renumeración de Asientos"), {}),
         separator(),
         item(QStringLiteral("Eliminar Asientos"), QStringLiteral("bulkDeletion"), OpenMode::Child),

@@ -1,0 +1,89 @@
+// The income statement design window ("Definición de Estado de Resultados"): browses the
+// concepts in position order, adds and edits one with its items (account codes for level 1,
+// concept numbers above), saves it whole through the design service, deletes it. The level
+// a concept was stored with is kept when it is saved again; Esc while adding or editing asks
+// before the typed work is thrown away.
+#pragma once
+
+#include "core/common/interaction.h"
+#include "core/common/picker_texts.h"
+#include "core/exercise/exercise_services.h"
+#include "core/income_statement/income_statement_design.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zorv {
+class ExerciseContext;
+}
+
+namespace zorv::ui {
+
+class CodeField;
+
+class IncomeStatementDesignWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Browsing, Adding, Editing };
+
+    IncomeStatementDesignWindow(ExerciseContext& context, Interaction& ui,
+                                QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    QLineEdit* descriptionField() const { return m_description; }
+    QLineEdit* positionField() const { return m_position; }
+    QComboBox* operationField() const { return m_operation; }
+    QTableWidget* items() const { return m_items; }
+    CodeField* itemField() const { return m_item; }
+    QAction* action(const QString& name) const; // "Nuevo", "Guardar" ...
+    const Concept* current() const;
+
+public slots:
+    void addNew();
+    void edit();
+    void save();
+    void removeCurrent();
+    void cancel();
+    void addItem();
+    void removeItem();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void reload(qint64 showCode);
+    void showConcept(int index);
+    void setMode(Mode mode);
+    Concept typed() const;
+    bool checkItem();
+    QString nameOf(const QString& item) const;
+    void appendRow(const QString& item);
+
+    ExerciseServices m_services;
+    Interaction& m_ui;
+    PickerTexts* m_texts;
+    IncomeStatementDesign m_design;
+    std::vector<Concept> m_concepts;
+    int m_index = -1;
+    Mode m_mode = Mode::Browsing;
+    int m_level = 1; // the level of the concept shown, kept on saving
+    QString m_caption;
+    QLineEdit* m_description;
+    QLineEdit* m_position;
+    QComboBox* m_operation;
+    QTableWidget* m_items;
+    CodeField* m_item;
+    QPushButton* m_add;
+    QPushButton* m_remove;
+    std::vector<QAction*> m_actions;
+};
+
+} // namespace zorv::ui

@@ -1,0 +1,271 @@
+// The year-end windows and the income statement report window on the small ledger exercise,
+// driven by keys and clicks: the closing entry's type field and run, the opening entry's
+// list and its report of missing accounts, and the income statement's page.
+#include "core/common/scripted_interaction.h"
+#include "jet/database.h"
+#include "ui/income_statement/income_statement_design_window.h"
+#include "ui/income_statement/income_statement_window.h"
+#include "ui/report/report_viewer.h"
+#include "ui/report_fixtures.h"
+#include "ui/widgets/code_field.h"
+#include "ui/widgets/date_field.h"
+#include "ui/yearend/closing_window.h"
+#include "ui/yearend/opening_window.h"
+#include "ui/yearend/year_end_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv::ui {
+namespace {
+
+using Kind = ScriptedInteraction::Kind;
+
+class YearEndWindows : public testing::Test {
+protected:
+    YearEndWindows() {
+        data.exercise().execute(
+            "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('CI', 'Cierre', 'N')");
+    }
+    QStringList messages() const {
+        QStringList out;
+        for (const auto& e : ui.eventsOf(Kind::Message))
+            out << e.text;
+        return out;
+    }
+    qint64 count(const std::string& sql) {
+        jet::Cursor c = data.exercise().query(sql);
+        return c.next() ? c.value(0).toInt() : -1;
+    }
+    test::LedgerExercise data;
+    ScriptedInteraction ui;
+};
+
+TEST_F(YearEndWindows, TheClosingTypeFieldRefusesAnUnknownTypeAndKeepsTheFocus) {
+    ClosingWindow window(data.context(), ui);
+    test::showActive(window);
+    QLineEdit* type = window.typeField()->lineEdit();
+    type->setFocus();
+    QTest::keyClicks(type, u"zz"_s);
+    QTest::keyClick(type, Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{u"Tipo de comprobante inexistente"_s});
+    EXPECT_EQ(type->text(), QString());
+    EXPECT_TRUE(type->hasFocus());
+    QTest::keyClicks(type, u"ci"_s);
+    QTest::keyClick(type, Qt::Key_Return);
+    EXPECT_EQ(type->text(), u"CI"_s);
+    EXPECT_EQ(window.typeField()->name(), u"Cierre"_s);
+}
+
+TEST_F(YearEndWindows, StartGeneratesTheClosingEntryAndClosesTheWindow) {
+    ClosingWindow window(data.context(), ui);
+    test::showActive(window);
+    window.typeField()->setText(u"CI"_s);
+    ui.queueAnswer(Answer::Yes);
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{u"El asiento ha sido generado"_s});
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_GT(count("SELECT Count(*) FROM Asientos_Items WHERE Asiento = 9999999"), 0);
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos WHERE Asiento = 9999999 AND TComp = 'CI'"), 1);
+}
+
+// The source's closing entry names an account this chart lacks: nothing is written and the
+// viewer shows it from the scratch database's Informe with AsiAper.Rpt.
+TEST_F(YearEndWindows, TheOpeningShowsTheAccountsToMendInTheReport) {
+    const QString previous = data.directory() + u"/Archivos/Anterior.mdb"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), previous));
+    {
+        auto db = jet::Database::open(previous.toStdString(),
+                                      {.password = test::databasePassword().toStdString()});
+        db->execute("INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (9999999, "
+                    "#12/31/2023#, 'ASIENTO DE CIERRE')");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                    "(9999999, #12/31/2023#, '1101', 0, 80)");
+        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                    "(9999999, #12/31/2023#, '7777', 80, 0)");
+    }
+    ReportViewer viewer(ui, data.directory());
+    OpeningWindow window(data.context(), ui, test::databasePassword(), viewer);
+    test::showActive(window);
+    const auto found = window.exercises()->findItems(u"Anterior"_s, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    window.exercises()->setCurrentItem(found[0]);
+    ui.queueAnswer(Answer::Yes);
+    QStringList seen;
+    const QString pdf = data.directory() + u"/faltantes.pdf"_s;
+    test::WhenDialogOpens<ReportViewer> driver([&](ReportViewer* v) {
+        seen << v->windowTitle() << v->textSlots().formulas[0];
+        EXPECT_TRUE(v->exportReport(31, {}, pdf)) << v->lastErrorString().toStdString();
+        v->accept();
+    });
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_TRUE(messages().value(0).startsWith(u"A continuación se emitirá un informe"_s));
+    EXPECT_EQ(seen, (QStringList{u"Cuentas inexistentes"_s, u"Empresa = 'Empresa'"_s}));
+    const QString listed = test::pdfText(pdf);
+    EXPECT_TRUE(listed.contains(u"7777"_s)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"1101"_s)) << listed.toStdString();
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos WHERE Detalle = 'ASIENTO DE APERTURA'"), 0);
+}
+
+TEST_F(YearEndWindows, TheIncomeStatementPageIsWrittenToTheDataFolderAndShown) {
+    data.exercise().execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, "
+                            "Operacion, Posicion, Nivel) VALUES (1, 'Ventas', '+', 1, 1)");
+    data.exercise().execute(
+        "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, '4101')");
+    QStringList shown;
+    IncomeStatementWindow window(data.context(), ui, [&](const QString& path) { shown << path; });
+    test::showActive(window);
+    // The exercise period, not the calendar year.
+    EXPECT_EQ(window.fromField()->text(), u"01/01/2024"_s);
+    EXPECT_EQ(window.toField()->text(), u"31/03/2024"_s);
+    window.fromField()->setText(u"31/02/2024"_s);
+    QTest::mouseClick(window.printButton(), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{u"La Fecha Ingresada en el Campo Desde es Inválida"_s});
+    EXPECT_TRUE(shown.isEmpty());
+    window.fromField()->setText(u"01/01/2024"_s);
+    QTest::mouseClick(window.printButton(), Qt::LeftButton);
+    ASSERT_EQ(shown, QStringList{data.directory() + u"/Estado de Resultados.html"_s});
+    QFile page(shown[0]);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(u"<font size=4>Ventas</font>"_s)) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"Fechas 01/01/2024  hasta 31/03/2024"_s));
+}
+
+// The guided year end from the new year (the ledger's exercise): the year that ends is
+// checked first, told what is missing, then closed and this one opened from it.
+TEST_F(YearEndWindows, TheGuidedYearEndReviewsThenClosesAndOpens) {
+    const QString previous = data.directory() + u"/Archivos/Anterior.mdb"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), previous));
+    {
+        auto db = jet::Database::open(previous.toStdString(),
+                                      {.password = test::databasePassword().toStdString()});
+        for (const char* sql :
+             {"INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('1101', 'Caja', 0)",
+              "INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('2101', 'Prov', 0)",
+              "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('CI', 'Cierre', 'N')",
+              "INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (2, #06/01/2023#, 'Compra')",
+              "INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES (2, "
+              "#06/01/2023#, '1101', 70, 0)",
+              "INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES (2, "
+              "#06/01/2023#, '2101', 0, 70)",
+              "UPDATE Numeros SET Asiento = 2", "UPDATE Opciones SET EjerFecha2 = #12/31/2023#"})
+            db->execute(sql);
+    }
+    data.exercise().execute("UPDATE Opciones SET CuentaAper = '2101', AsiAper = 500");
+    YearEndWindow window(data.context(), ui, test::databasePassword());
+    test::showActive(window);
+    window.exercises()->setCurrentItem(
+        window.exercises()->findItems(u"Anterior"_s, Qt::MatchExactly).value(0));
+    window.typeField()->setText(u"CI"_s);
+    window.review();
+    EXPECT_TRUE(window.findings()->toPlainText().startsWith(u"Falta el asiento R.E.I."_s))
+        << window.findings()->toPlainText().toStdString();
+    window.withoutInflation()->setChecked(true);
+    ui.queueAnswer(Answer::Yes);
+    ui.queueAnswer(Answer::Yes);
+    window.start();
+    EXPECT_TRUE(window.findings()->toPlainText().startsWith(u"Asiento de cierre: 2 renglones"_s))
+        << window.findings()->toPlainText().toStdString();
+    EXPECT_EQ(count("SELECT Count(*) FROM Asientos_Items WHERE Asiento = 500"), 3);
+}
+
+// --- the design window -------------------------------------------------------------------
+
+class DesignWindow : public YearEndWindows {
+protected:
+    DesignWindow() {
+        // An imported design: concept 2 adds up concepts of level 1.
+        for (const char* sql :
+             {"INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+              "Nivel) VALUES (1, 'Ventas', '+', 1, 1)",
+              "INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+              "Nivel) VALUES (2, 'Bruto', '-', 2, 2)",
+              "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, '4101')",
+              "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (2, '1')"})
+            data.exercise().execute(sql);
+    }
+    std::vector<std::string> stored() {
+        std::vector<std::string> out;
+        jet::Cursor c = data.exercise().query(
+            "SELECT e.CodConcepto, e.NombreConcepto, e.Nivel, i.Subcuenta FROM EstadoResultados "
+            "e INNER JOIN EstadoResultados_Items i ON e.CodConcepto = i.CodConcepto ORDER BY "
+            "e.CodConcepto");
+        while (c.next())
+            out.push_back(c.value(0).toText() + "|" + c.value(1).toText() + "|" +
+                          c.value(2).toText() + "|" + c.value(3).toText());
+        return out;
+    }
+};
+
+// Saving a level-2 concept from the window keeps it level 2: its item "1" stays concept 1
+// instead of becoming account 1.
+TEST_F(DesignWindow, EditingAnImportedConceptKeepsItsLevel) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Last"_s)->trigger();
+    ASSERT_EQ(window.descriptionField()->text(), u"Bruto"_s);
+    EXPECT_EQ(window.items()->item(0, 1)->text(), u"Ventas"_s);
+    window.action(u"Editar"_s)->trigger();
+    window.descriptionField()->setText(u"Resultado bruto"_s);
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Browsing);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1|Ventas|1|4101", "2|Resultado bruto|2|1"}));
+    EXPECT_TRUE(ui.events().empty());
+}
+
+TEST_F(DesignWindow, EscWhileAddingAsksBeforeThrowingTheConceptAway) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Adding);
+    EXPECT_TRUE(window.windowTitle().endsWith(u" - [ALTA]"_s));
+    QTest::keyClicks(window.descriptionField(), u"Gastos"_s);
+    ui.queueAnswer(Answer::No);
+    QTest::keyClick(window.descriptionField(), Qt::Key_Escape);
+    EXPECT_EQ(ui.eventsOf(Kind::Question).size(), 1u);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Adding);
+    EXPECT_EQ(window.descriptionField()->text(), u"Gastos"_s);
+    // Saving it without items is refused and keeps it on screen.
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(messages(), QStringList{u"Debe ingresar por lo menos un renglón."_s});
+    EXPECT_EQ(window.descriptionField()->text(), u"Gastos"_s);
+    ui.queueAnswer(Answer::Yes);
+    QTest::keyClick(window.descriptionField(), Qt::Key_Escape);
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Browsing);
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(DesignWindow, ANewConceptIsSavedWithItsItems) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Nuevo"_s)->trigger();
+    window.descriptionField()->setText(u"Caja"_s);
+    window.positionField()->setText(u"7"_s);
+    window.operationField()->setCurrentIndex(1);
+    window.itemField()->setText(u"9999"_s);
+    QTest::keyClick(window.itemField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{u"Cuenta Contable inexistente"_s});
+    window.itemField()->setText(u"1101"_s);
+    window.addItem();
+    window.save();
+    EXPECT_EQ(stored().back(), "3|Caja|1|1101");
+    EXPECT_EQ(window.current()->position, 7);
+    EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
+}
+
+} // namespace
+} // namespace zorv::ui
