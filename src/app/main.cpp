@@ -5,6 +5,7 @@
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/startup_sequence.h"
 #include "ui/accounts/account_windows.h"
+#include "ui/console/console_windows.h"
 #include "ui/currency/currency_windows.h"
 #include "ui/journal/editor_windows.h"
 #include "ui/mail/mail_account_dialog.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     // The mail password lives in this process only, asked once per run.
     zorv::ui::MailPasswordKeeper mailPasswords;
     zorv::ui::registerMailWindows(windows, *settings, interaction);
+    zorv::ui::registerConsoleWindows(windows, context, *settings, interaction);
     zorv::ui::registerReportWindows(
         windows, context, interaction,
         zorv::ui::mailWindowOpener({*settings, interaction, mailPasswords}));

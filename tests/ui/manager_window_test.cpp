@@ -295,10 +295,11 @@ TEST_F(ManagerWindowTest, TheListIsSortedWithoutCaseAndKeepsTheExerciseWorkedOn)
     EXPECT_EQ(window->list()->currentItem()->text(), u"Delta"_s) << "the renamed exercise";
 }
 
-TEST_F(ManagerWindowTest, BackUpAndRestoreAreNotOfferedYet) {
+// Offered now (tests/ui/backup_window_test.cpp drives them); the captions stay.
+TEST_F(ManagerWindowTest, BackUpAndRestoreAreOffered) {
     auto window = openWindow();
-    EXPECT_FALSE(button(*window, "cmdBackUp")->isEnabled());
-    EXPECT_FALSE(button(*window, "cmdRestore")->isEnabled());
+    EXPECT_TRUE(button(*window, "cmdBackUp")->isEnabled());
+    EXPECT_TRUE(button(*window, "cmdRestore")->isEnabled());
     EXPECT_EQ(button(*window, "cmdBackUp")->text(), QStringLiteral("&Back-Up"));
     EXPECT_EQ(button(*window, "cmdRestore")->text(), QStringLiteral("Res&tore"));
 }

@@ -68,6 +68,8 @@ BackupResult ExerciseRestore::restore(const RestoreRequest& request, Progress& p
                     QStringLiteral("No existe un backup realizado en \n") + archive + u'\n');
     if (m_ui.ask(confirmationText(), Buttons::YesNo, Icon::Information) != Answer::Yes)
         return {BackupOutcome::Declined, std::nullopt};
+    if (request.releaseOwnHandle && !request.releaseOwnHandle())
+        return {BackupOutcome::Declined, std::nullopt};
     if (inUse(request.databasePath)) return tell(BackupOutcome::Refused, inUseText());
     const QString folder = QFileInfo(request.databasePath).absolutePath();
     QTemporaryDir work(folder + QStringLiteral("/.restaurando-XXXXXX"));

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zorv {
 
 struct RestoreRequest {
@@ -22,6 +24,10 @@ struct RestoreRequest {
     QString databasePath; // the exercise's file, replaced (made when it does not exist)
     QString password;     // of the exercise databases
     QString source;       // the folder that holds the archive
+    // Called once the user has confirmed, before anything is checked: a front end that has
+    // the exercise open closes its own handle here (false: it could not, nothing is done).
+    // It reopens the exercise after restore() returns, whatever the outcome.
+    std::function<bool()> releaseOwnHandle;
 };
 
 class ExerciseRestore {
@@ -32,8 +38,8 @@ public:
     // Asks for confirmation (Yes/No), then restores, telling `progress` while extracting.
     // Every refusal and failure is told through the Interaction; success with "La
     // recuperación del Backup ha finalizado". The result's review is the book check of the
-    // backup when it got that far. Never throws. The caller closes its own handle on the
-    // exercise first (an open handle is a refusal of step 2) and reopens it afterwards.
+    // backup when it got that far. Never throws. A handle of the caller's own on the
+    // exercise counts as a user of it (step 2) unless releaseOwnHandle closed it.
     BackupResult restore(const RestoreRequest& request, Progress& progress);
 
     static QString finishedText();

@@ -3,11 +3,53 @@
 
 #include "jet/database.h"
 
+#include <set>
+
 namespace zorv {
 
 void SqlConsole::run(const std::string& sql, SqlConsoleOutput& out) {
     try {
         runOne(sql, out);
+    } catch (...) {
+        rollbackAll();
+        throw;
+    }
+}
+
+namespace {
+
+// The problems of `after` whose text `before` did not have.
+BrokenBook newProblems(const std::vector<BookProblem>& before, std::vector<BookProblem> after) {
+    std::set<QString> known;
+    for (const BookProblem& problem : before)
+        known.insert(problemText(problem));
+    std::erase_if(after, [&](const BookProblem& p) { return known.count(problemText(p)) > 0; });
+    return after;
+}
+
+} // namespace
+
+CheckedAction SqlConsole::runChecked(const std::string& sql, SqlConsoleOutput& out,
+                                     const KeepDespite& keep) {
+    if (jet::Database::returnsRows(sql)) {
+        run(sql, out);
+        return {};
+    }
+    const std::vector<BookProblem> before = checkBook(m_db);
+    try {
+        m_db.beginTransaction();
+        CheckedAction action;
+        action.changed = m_db.execute(sql);
+        action.broken = newProblems(before, checkBook(m_db));
+        action.kept = action.broken.empty() || keep(action.broken);
+        if (!action.kept) {
+            rollbackAll();
+            return action;
+        }
+        m_db.commit();
+        out.changed(action.changed);
+        out.finished();
+        return action;
     } catch (...) {
         rollbackAll();
         throw;

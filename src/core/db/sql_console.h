@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/values.h"
+#include "core/journal/book_check.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,19 @@ public:
     virtual void finished() = 0;
 };
 
+// What an action statement would break in the book: problems checkBook finds after it that
+// it did not find before.
+using BrokenBook = std::vector<BookProblem>;
+// Asked when a statement would break the book: true keeps the change, false undoes it.
+using KeepDespite = std::function<bool(const BrokenBook& broken)>;
+
+// The outcome of a checked action: rows changed, whether it was kept, what it broke.
+struct CheckedAction {
+    std::int64_t changed = 0;
+    bool kept = true;
+    BrokenBook broken;
+};
+
 class SqlConsole {
 public:
     // `db` must outlive the console.
@@ -41,6 +55,14 @@ public:
     // Runs the statements `next` gives, each as it comes, until it gives nothing, in one
     // transaction. The first failure (of a statement, or one `next` throws) rolls back
     // everything and is thrown.
+    // Runs one statement as the console window does. A query goes to `out` as run() sends
+    // it. An action runs in a transaction and, before it is committed, the book is
+    // checked (checkBook): when the statement leaves problems that were not there before,
+    // `keep` decides between commit and rollback. `out` hears of the change only when it
+    // is kept. Throws jet::Error, after rolling back.
+    CheckedAction runChecked(const std::string& sql, SqlConsoleOutput& out,
+                             const KeepDespite& keep);
+
     using NextStatement = std::function<std::optional<std::string>()>;
     void runScript(const NextStatement& next, SqlConsoleOutput& out);
 

@@ -3,6 +3,8 @@
 #include "ui/manager/exercise_manager_window.h"
 
 #include "core/model_chart/model_chart.h"
+#include "ui/backup/backup_window.h"
+#include "ui/backup/restore_window.h"
 #include "ui/manager/exercise_name_dialog.h"
 #include "ui/shell/icons.h"
 
@@ -17,10 +19,11 @@
 namespace zorv::ui {
 
 ExerciseManagerWindow::ExerciseManagerWindow(ExerciseManager& manager, Interaction& ui,
-                                             QWidget* parent)
+                                             QWidget* parent, const OpenExercise* open)
     : QDialog(parent)
     , m_manager(manager)
     , m_ui(ui)
+    , m_open(open)
     , m_list(new QListWidget(this)) {
     setObjectName(QStringLiteral("frmBasesDeDatos"));
     setWindowTitle(QStringLiteral("Bases de Datos"));
@@ -52,9 +55,6 @@ ExerciseManagerWindow::ExerciseManagerWindow(ExerciseManager& manager, Interacti
     m_list->setIconSize(QSize(18, 18));
     m_list->setSpacing(1);
     m_inheritAccept->setVisible(false);
-    // The back-up and restore windows are not part of this program yet.
-    m_backup->setEnabled(false);
-    m_restore->setEnabled(false);
     m_choose->setDefault(true); // Enter in the list chooses
 
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
@@ -68,6 +68,8 @@ ExerciseManagerWindow::ExerciseManagerWindow(ExerciseManager& manager, Interacti
     connect(m_remove, &QToolButton::clicked, this, &ExerciseManagerWindow::removeExercise);
     connect(m_rename, &QToolButton::clicked, this, &ExerciseManagerWindow::renameExercise);
     connect(m_repair, &QToolButton::clicked, this, &ExerciseManagerWindow::repairExercise);
+    connect(m_backup, &QToolButton::clicked, this, &ExerciseManagerWindow::backupExercise);
+    connect(m_restore, &QToolButton::clicked, this, &ExerciseManagerWindow::restoreExercise);
     refresh();
     m_list->setFocus();
 }
@@ -234,12 +236,31 @@ void ExerciseManagerWindow::repairExercise() {
     refresh(*entry);
 }
 
+void ExerciseManagerWindow::backupExercise() {
+    const auto entry = selectedEntry();
+    if (!entry) return;
+    BackupWindow window({*entry, m_manager.databasePath(*entry), m_manager.password(), {}, false},
+                        m_ui, this);
+    window.exec();
+}
+
+// After a restore the list is read again (a restore may make an exercise that was missing)
+// and the book check of the restored exercise is shown by the restore window.
+void ExerciseManagerWindow::restoreExercise() {
+    const auto entry = selectedEntry();
+    if (!entry) return;
+    RestoreWindow window({*entry, m_manager.databasePath(*entry), m_manager.password(), {}, {}},
+                         m_open, m_ui, this);
+    window.exec();
+    refresh(*entry);
+}
+
 // While inheriting, the user can only pick the source and press "Aceptar".
 void ExerciseManagerWindow::setInheritanceMode(bool on) {
     if (!on) m_newExercise.clear();
     m_add->setVisible(!on);
     m_inheritAccept->setVisible(on);
-    for (QWidget* button : {m_remove, m_rename, m_repair})
+    for (QWidget* button : {m_remove, m_rename, m_repair, m_backup, m_restore})
         button->setEnabled(!on);
     m_choose->setEnabled(!on);
     m_leave->setEnabled(!on);
@@ -247,8 +268,8 @@ void ExerciseManagerWindow::setInheritanceMode(bool on) {
 }
 
 std::optional<QString> pickExercise(ExerciseManager& manager, Interaction& ui, PickerTexts& texts,
-                                    QWidget* parent) {
-    ExerciseManagerWindow window(manager, ui, parent);
+                                    QWidget* parent, const OpenExercise* open) {
+    ExerciseManagerWindow window(manager, ui, parent, open);
     const bool chosen = window.exec() == QDialog::Accepted;
     texts.dialogResult = window.selectedDatabase();
     if (!chosen) return std::nullopt;

@@ -15,10 +15,15 @@ class QToolButton;
 
 namespace zorv::ui {
 
+struct OpenExercise;
+
 class ExerciseManagerWindow : public QDialog {
     Q_OBJECT
 public:
-    ExerciseManagerWindow(ExerciseManager& manager, Interaction& ui, QWidget* parent = nullptr);
+    // `open` is the exercise open in the main window (null at start): a restore of it closes
+    // and reopens it.
+    ExerciseManagerWindow(ExerciseManager& manager, Interaction& ui, QWidget* parent = nullptr,
+                          const OpenExercise* open = nullptr);
 
     // After the window closed: the chosen exercise's file and name, both empty when the
     // user left without choosing.
@@ -51,10 +56,13 @@ private:
     void removeExercise();
     void renameExercise();
     void repairExercise();
+    void backupExercise();
+    void restoreExercise();
     void setInheritanceMode(bool on);
 
     ExerciseManager& m_manager;
     Interaction& m_ui;
+    const OpenExercise* m_open;
     QListWidget* m_list;
     QToolButton* m_add;
     QToolButton* m_inheritAccept; // "Aceptar", in place of "&Agregar" while inheriting
@@ -73,6 +81,6 @@ private:
 // Shows the manager modally over `parent`: the chosen exercise's name, or nothing. The
 // shared dialog result then holds the chosen exercise's file, or is empty.
 std::optional<QString> pickExercise(ExerciseManager& manager, Interaction& ui, PickerTexts& texts,
-                                    QWidget* parent);
+                                    QWidget* parent, const OpenExercise* open = nullptr);
 
 } // namespace zorv::ui

@@ -21,8 +21,11 @@ int runDesktop(DesktopParts parts) {
                              {},
                              bookReviewPresenter()},
                             parts.ui);
+    MainWindow* shell = nullptr; // once it exists, a restore may replace its exercise
     auto pick = [&](QWidget* parent) {
-        return pickExercise(manager, parts.ui, parts.context.pickerTexts(), parent);
+        const OpenExercise open = shell ? shell->currentExercise() : OpenExercise{};
+        return pickExercise(manager, parts.ui, parts.context.pickerTexts(), parent,
+                            open.path.isEmpty() ? nullptr : &open);
     };
 
     const std::optional<QString> chosen = pick(nullptr);
@@ -33,12 +36,14 @@ int runDesktop(DesktopParts parts) {
     MainWindow window(
         {parts.context, parts.ui, parts.settings, parts.windows, pick,
          [&](const QString& name) { return !parts.startup.changeExercise(name).endProgram; }});
+    shell = &window;
     parts.ui.setParentWindow(&window);
     parts.ui.progress().setBar(window.statusStrip()->progressBar());
     window.showMaximized();
     if (opened.bookReview) showBookReview(*opened.bookReview, &window);
     const int code = QApplication::exec();
     parts.ui.setParentWindow(nullptr);
+    shell = nullptr;
     return code;
 }
 

@@ -165,6 +165,18 @@ void MainWindow::openExercise(const QString& name) {
     load();
 }
 
+OpenExercise MainWindow::currentExercise() {
+    const QString name = m_services.context.exerciseName();
+    if (name.isEmpty()) return {};
+    return {m_services.context.exercisePath(),
+            [this] {
+                if (!m_open->closeAll()) return false;
+                m_services.context.setExercise(nullptr);
+                return true;
+            },
+            [this, name] { openExercise(name); }};
+}
+
 void MainWindow::createDemoCompany() {
     ExerciseManager manager(
         {m_services.context.dataDirectory(), m_services.settings.databasePassword(), {}},

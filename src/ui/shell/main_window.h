@@ -6,6 +6,7 @@
 #include "core/common/interaction.h"
 #include "core/common/user_settings.h"
 #include "core/exercise/exercise_context.h"
+#include "ui/backup/open_exercise.h"
 #include "ui/shell/menu_table.h"
 #include "ui/shell/open_windows.h"
 #include "ui/shell/window_registry.h"
@@ -59,6 +60,8 @@ public:
     OpenWindows& openWindows() const { return *m_open; }
     // The "Ventana" menu: the open windows, filled each time it opens.
     QMenu* windowMenu() const { return m_windowMenu; }
+    // The open exercise for the exercise manager: closing it closes its windows first.
+    OpenExercise currentExercise();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
