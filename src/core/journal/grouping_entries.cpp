@@ -5,6 +5,7 @@
 
 #include "core/common/amount_sums.h"
 #include "core/common/formats.h"
+#include "core/db/lookup_query.h"
 #include "core/journal/entry_text_sizes.h"
 #include "core/journal/transaction_scope.h"
 #include "core/reports/grouping_filter.h"
@@ -97,6 +98,20 @@ GroupingEntries::GroupingEntries(jet::Database& exercise, Interaction& ui, Entry
     , m_ui(ui)
     , m_rule(ui)
     , m_writer(exercise, std::move(today)) {}
+
+LookupRows GroupingEntries::groupingTypeRows() {
+    return m_rule.run([&] {
+        return loadLookupRows(
+            m_db, "select CODIGO,NOMBRE from TIPOCOMP where Agrupa = 'S' order by CODIGO",
+            QStringLiteral("CODIGO"));
+    });
+}
+
+std::optional<QString> GroupingEntries::groupingTypeName(const QString& code) {
+    if (code.trimmed().isEmpty()) return std::nullopt;
+    const std::vector<GroupingType> types = groupingTypes(code);
+    return types.empty() ? std::nullopt : std::optional<QString>(types.front().name);
+}
 
 // A type named by the caller must be one of the grouping types (string 3198 otherwise).
 std::optional<QString> GroupingEntries::typeRefusal(const QString& type) {
