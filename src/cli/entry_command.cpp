@@ -345,6 +345,11 @@ std::optional<EntryArgs> parse(const std::vector<std::string>& args, std::ostrea
     }
     a.shared = std::move(*parsed);
     if (a.action == "delete" && a.operands.empty()) return parseBulk(std::move(a), err);
+    for (const char* range : {"--from", "--to", "--desde", "--hasta"})
+        if (a.shared.value(range)) {
+            usageError(kSyntax, std::string(range) + " es sólo para 'delete' sin número.", err);
+            return std::nullopt;
+        }
     const bool add = a.action == "add", byNumber = a.action == "show" || a.action == "delete";
     const bool operandsRight = add ? a.operands.size() <= 1 : a.operands.size() == 1;
     if ((!add && !byNumber) || !operandsRight ||

@@ -89,6 +89,8 @@ TEST_F(BulkCli, EntryDeleteByRangeCountsAndNeedsYes) {
         cli("entry delete --desde 01/01/2024 --hasta 31/12/2024 --from 2,5 --to 3 --yes").status,
         2);
     EXPECT_EQ(cli("entry delete --from 1 --to 3 --yes").status, 2) << "dates are needed";
+    EXPECT_EQ(cli("entry delete 5 --desde 01/01/2024 --hasta 31/12/2024 --yes").status, 2)
+        << "one number or a range, not both";
     EXPECT_EQ(book(), before);
 
     const CliRun none = cli("entry delete --desde 01/01/2024 --hasta 31/12/2024 --from 0 --to 0 "

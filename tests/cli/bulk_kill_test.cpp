@@ -39,12 +39,15 @@ std::vector<std::string> stateOf(jet::Database& db, int month) {
 // Every part's state: the whole book as one part, or its twelve months.
 using States = std::vector<std::vector<std::string>>;
 
-States statesOf(const std::string& path, bool monthly) {
-    auto db = openBook(path);
+States statesOf(jet::Database& db, bool monthly) {
     States states;
     for (int month = monthly ? 1 : 0; month <= (monthly ? 12 : 0); ++month)
-        states.push_back(stateOf(*db, month));
+        states.push_back(stateOf(db, month));
     return states;
+}
+
+States statesOf(const std::string& path, bool monthly) {
+    return statesOf(*openBook(path), monthly);
 }
 
 void removeBook(const std::string& path) {
@@ -99,8 +102,8 @@ TEST_P(KilledBulkOperation, LeavesEveryPartWhollyOldOrWhollyNew) {
         const auto problems = checkBook(*db);
         ASSERT_TRUE(problems.empty())
             << c.name << ", kill " << kill << ": " << problemText(problems.front()).toStdString();
+        const States now = statesOf(*db, c.monthly);
         db.reset();
-        const States now = statesOf(work, c.monthly);
         for (std::size_t part = 0; part < now.size(); ++part)
             ASSERT_TRUE(now[part] == before[part] || now[part] == after[part])
                 << c.name << ", kill " << kill << ", part " << part << " is half done";

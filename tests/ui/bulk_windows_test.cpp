@@ -147,17 +147,28 @@ TEST_F(BulkWindows, GroupingWindowGeneratesForThePeriodAndDeletes) {
     GroupingWindow window(ExerciseServices(*db), ui, &pickerTexts);
     test::showActive(window);
     EXPECT_EQ(window.toDate()->text(), QStringLiteral("31/12/2024"));
-    EXPECT_FALSE(window.typeField()->isEnabled());
+    EXPECT_FALSE(window.typeField()->lineEdit()->isEnabled());
     window.monthlyBox()->setChecked(true);
     EXPECT_TRUE(window.findChild<QGroupBox*>()->isHidden());
     window.monthlyBox()->setChecked(false);
 
+    // One type: an ordinary type's code is refused on leaving, a grouping one shows its name.
+    window.allTypesBox()->setChecked(false);
+    window.typeField()->lineEdit()->setFocus();
+    type(window.typeField()->lineEdit(), QStringLiteral("FV"));
+    QTest::keyClick(window.typeField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(texts(Kind::Message), QStringList{QStringLiteral("Tipo de comprobante inexistente")});
+    EXPECT_EQ(window.typeField()->text(), QString());
+    type(window.typeField()->lineEdit(), QStringLiteral("va"));
+    QTest::keyClick(window.typeField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(window.typeField()->name(), QStringLiteral("Ventas agrupadas"));
+
     // A generation date after the exercise: told, the focus in it, nothing written.
     window.generationDate()->setText(QStringLiteral("01/01/2025"));
     QTest::mouseClick(window.startButton(), Qt::LeftButton);
-    EXPECT_EQ(texts(Kind::Message),
-              QStringList{QStringLiteral("La fecha del asiento a generar (01/01/2025) no está "
-                                         "dentro del ejercicio")});
+    EXPECT_EQ(texts(Kind::Message).last(),
+              QStringLiteral("La fecha del asiento a generar (01/01/2025) no está dentro del "
+                             "ejercicio"));
     EXPECT_TRUE(window.generationDate()->lineEdit()->hasFocus());
     EXPECT_EQ(rows("SELECT Count(*) FROM Asientos"), std::vector<std::string>{"4"});
 

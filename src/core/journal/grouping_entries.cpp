@@ -5,6 +5,7 @@
 
 #include "core/common/amount_sums.h"
 #include "core/common/formats.h"
+#include "core/db/lookup_query.h"
 #include "core/journal/entry_text_sizes.h"
 #include "core/journal/transaction_scope.h"
 #include "core/reports/grouping_filter.h"
@@ -34,21 +35,17 @@ struct TemplateLine {
 };
 
 // The free entries of the period with a line on the template line's account and side, and
-// their totals on it. A line with amounts on both sides belongs to neither. Grouping entries,
-// members of one and the reserved entries are never collected.
-std::string collectStatement() {
-    return "SELECT ai.Asiento, Sum(ai.Debe) AS IDebe, Sum(ai.Haber) AS IHaber "
-           "FROM Asientos_Items ai, Asientos a WHERE ai.Asiento = a.Asiento AND ai.Cuenta = ? "
-           "AND Nz(ai.Haber, 0) = 0 AND a.TComp = ? AND a.Asiento < ? "
-           "AND a.Fecha >= ? AND a.Fecha <= ? AND (IsNull(a.IdAgrupado) OR a.IdAgrupado = 0)" +
+// their totals on it: a debit line of the template takes lines without credit, a credit one
+// lines without debit, so a line with amounts on both sides belongs to neither. Grouping
+// entries, members of one and the reserved entries are never collected.
+std::string collectStatement(bool debitSide) {
+    return std::string("SELECT ai.Asiento, Sum(ai.Debe) AS IDebe, Sum(ai.Haber) AS IHaber "
+                       "FROM Asientos_Items ai, Asientos a WHERE ai.Asiento = a.Asiento "
+                       "AND ai.Cuenta = ? AND ") +
+           (debitSide ? "Nz(ai.Haber, 0) = 0" : "Nz(ai.Debe, 0) = 0") +
+           " AND a.TComp = ? AND a.Asiento < ? AND a.Fecha >= ? AND a.Fecha <= ? "
+           "AND (IsNull(a.IdAgrupado) OR a.IdAgrupado = 0)" +
            groupingFilter(false, "a") + " GROUP BY ai.Asiento";
-}
-
-// The same with the sides swapped, for a credit template line.
-std::string collectCreditStatement() {
-    std::string sql = collectStatement();
-    sql.replace(sql.find("Nz(ai.Haber, 0)"), 15, "Nz(ai.Debe, 0)");
-    return sql;
 }
 
 QString templateRefusal(const QString& code, const QString& name, const QString& why) {
@@ -94,6 +91,20 @@ GroupingEntries::GroupingEntries(jet::Database& exercise, Interaction& ui, Entry
     , m_ui(ui)
     , m_rule(ui)
     , m_writer(exercise, std::move(today)) {}
+
+LookupRows GroupingEntries::groupingTypeRows() {
+    return m_rule.run([&] {
+        return loadLookupRows(
+            m_db, "select CODIGO,NOMBRE from TIPOCOMP where Agrupa = 'S' order by CODIGO",
+            QStringLiteral("CODIGO"));
+    });
+}
+
+std::optional<QString> GroupingEntries::groupingTypeName(const QString& code) {
+    if (code.trimmed().isEmpty()) return std::nullopt;
+    const std::vector<GroupingType> types = groupingTypes(code);
+    return types.empty() ? std::nullopt : std::optional<QString>(types.front().name);
+}
 
 // A type named by the caller must be one of the grouping types (string 3198 otherwise).
 std::optional<QString> GroupingEntries::typeRefusal(const QString& type) {
@@ -194,7 +205,7 @@ void GroupingEntries::generateType(const GroupingType& type, const GroupingPerio
         std::vector<PostedLine> posted;
         for (const TemplateLine& line : lines) {
             jet::Cursor rows =
-                m_db.query(line.debit ? collectStatement() : collectCreditStatement(),
+                m_db.query(collectStatement(line.debit),
                            {text(line.account), text(type.source), number(kInflationEntry),
                             jet::Value::date(period.from), jet::Value::date(period.to)});
             PostedLine sum{line.account, {}, {}, {}};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/common/interaction.h"
+#include "core/common/lookup_rows.h"
 #include "core/common/retry.h"
 #include "core/journal/entry_writer.h"
 #include "core/journal/posting.h"
@@ -68,6 +69,11 @@ public:
     // an older version ("X") on entries of the period are cleared.
     GroupingOutcome remove(const jet::DateTime& from, const jet::DateTime& to,
                            const QString& type = {});
+
+    // The grouping types for the type field's lookup (code, name), and the name of one;
+    // nothing for a code that is not a grouping type. Both throw RetryCancelled.
+    LookupRows groupingTypeRows();
+    std::optional<QString> groupingTypeName(const QString& code);
 
     // The message shown when a run ends: "Proceso Finalizado!!".
     static QString finishedMessage();

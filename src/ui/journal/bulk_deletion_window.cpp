@@ -2,6 +2,7 @@
 #include "ui/journal/bulk_deletion_window.h"
 
 #include "core/common/formats.h"
+#include "ui/journal/entry_search_dialog.h"
 #include "ui/reports/report_form.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/retry_outcome.h"
@@ -28,6 +29,8 @@ BulkDeletionWindow::BulkDeletionWindow(const ExerciseServices& services, Interac
                                        PickerTexts* texts, QWidget* parent)
     : OperationWindow(ui, QStringLiteral("frmEliminarAsientos"),
                       QStringLiteral("Eliminar Asientos"), QStringLiteral("&Comenzar"), parent)
+    , m_services(services)
+    , m_texts(texts)
     , m_deletion(services.onExercise<BulkDeletion>(ui))
     , m_period(unlessCancelled([&] { return services.fromExercise(&ExercisePeriod::fromOptions); },
                                ExercisePeriod{}))
@@ -68,6 +71,13 @@ bool BulkDeletionWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             close();
+            return true;
+        }
+        if (key->key() == Qt::Key_F1) {
+            auto* field = static_cast<QLineEdit*>(watched);
+            const QString chosen = runEntrySearch(m_services, m_ui, this, m_texts);
+            if (!chosen.isEmpty()) field->setText(entryNumberText(chosen.toLongLong()));
+            field->setFocus();
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -1,5 +1,6 @@
-// frmEliminarAsientos, "Eliminar Asientos": a range of entry numbers and of dates, and the
-// start button that hands them to BulkDeletion, which asks with the count before it deletes.
+// frmEliminarAsientos, "Eliminar Asientos": a range of entry numbers (F1 opens the entry
+// search) and of dates, and the start button that hands them to BulkDeletion, which asks
+// with the count before it deletes.
 #pragma once
 
 #include "core/common/picker_texts.h"
@@ -37,6 +38,8 @@ private:
     QLineEdit* numberField();
     void padNumbers();
 
+    ExerciseServices m_services; // for the entry search of F1
+    PickerTexts* m_texts;
     BulkDeletion m_deletion;
     ExercisePeriod m_period;
     QLineEdit* m_fromNumber;

@@ -3,7 +3,9 @@
 
 #include "core/journal/posting.h"
 #include "ui/reports/report_form.h"
+#include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
+#include "ui/widgets/lookup_dialog.h"
 #include "ui/widgets/retry_outcome.h"
 
 #include <QCheckBox>
@@ -30,7 +32,7 @@ GroupingWindow::GroupingWindow(const ExerciseServices& services, Interaction& ui
     , m_date(new DateField(ui, m_periodFrame))
     , m_detail(new QLineEdit(m_periodFrame))
     , m_allTypes(new QCheckBox(QStringLiteral("Todos los Tipos de Asiento"), this))
-    , m_type(new QLineEdit(this))
+    , m_type(new CodeField(this, 2))
     , m_from(new DateField(ui, this))
     , m_to(new DateField(ui, this)) {
     const ExercisePeriod period = unlessCancelled(
@@ -41,7 +43,11 @@ GroupingWindow::GroupingWindow(const ExerciseServices& services, Interaction& ui
     m_to->setText(period.last);
     m_date->setDate(QDate::currentDate());
     m_detail->setMaxLength(100);
-    m_type->setMaxLength(2);
+    m_type->setLookup([this, texts] {
+        return unlessCancelled(
+            [&] { return runLookup(m_grouping.groupingTypeRows(), m_ui, this, texts); }, QString());
+    });
+    m_type->setLeaveCheck([this] { checkType(); });
     m_generate->setChecked(true);
     m_allTypes->setChecked(true);
 
@@ -75,6 +81,19 @@ void GroupingWindow::updateFields() {
     m_type->setEnabled(!m_allTypes->isChecked());
 }
 
+// Leaving the type code: its name beside it, or string 3198, the field emptied and the focus
+// kept for an unknown code.
+void GroupingWindow::checkType() {
+    const QString code = m_type->text().trimmed();
+    const auto name = unlessCancelled([&] { return m_grouping.groupingTypeName(code); },
+                                      std::optional<QString>(m_type->name()));
+    m_type->setName(name.value_or(QString()));
+    if (code.isEmpty() || name) return;
+    m_ui.message(QStringLiteral("Tipo de comprobante inexistente"), Icon::Warning);
+    m_type->setText({});
+    m_type->lineEdit()->setFocus();
+}
+
 std::optional<jet::DateTime> GroupingWindow::dateIn(DateField* field) {
     const auto date = checkedDate(field, Icon::Warning);
     return date ? std::optional<jet::DateTime>(serviceDate(*date)) : std::nullopt;
@@ -82,6 +101,11 @@ std::optional<jet::DateTime> GroupingWindow::dateIn(DateField* field) {
 
 void GroupingWindow::start() {
     const QString type = m_allTypes->isChecked() ? QString() : m_type->text().trimmed();
+    if (!m_allTypes->isChecked() && type.isEmpty()) {
+        m_ui.message(QStringLiteral("Tipo de comprobante inexistente"), Icon::Warning);
+        m_type->lineEdit()->setFocus();
+        return;
+    }
     const bool generating = m_generate->isChecked(), monthly = generating && m_monthly->isChecked();
     std::optional<jet::DateTime> from, to, date;
     if (!monthly && (!(from = dateIn(m_from)) || !(to = dateIn(m_to)))) return;
@@ -100,7 +124,8 @@ void GroupingWindow::show(const GroupingOutcome& outcome) {
     for (const QString& refusal : outcome.refusals)
         m_ui.message(refusal, Icon::Warning);
     if (outcome.status == GroupingOutcome::Status::Refused) {
-        (outcome.refusals.front().contains(QStringLiteral("Tipo")) ? m_type : m_date->lineEdit())
+        (outcome.refusals.front().contains(QStringLiteral("Tipo")) ? m_type->lineEdit()
+                                                                   : m_date->lineEdit())
             ->setFocus();
         return;
     }

@@ -16,6 +16,7 @@ class QRadioButton;
 
 namespace zorv::ui {
 
+class CodeField;
 class DateField;
 
 class GroupingWindow : public OperationWindow {
@@ -29,7 +30,7 @@ public:
     QRadioButton* deleteOption() const { return m_delete; }
     QCheckBox* monthlyBox() const { return m_monthly; }
     QCheckBox* allTypesBox() const { return m_allTypes; }
-    QLineEdit* typeField() const { return m_type; }
+    CodeField* typeField() const { return m_type; }
     DateField* generationDate() const { return m_date; }
     QLineEdit* detailField() const { return m_detail; }
     DateField* fromDate() const { return m_from; }
@@ -40,6 +41,7 @@ public:
 
 private:
     void updateFields();
+    void checkType();
     std::optional<jet::DateTime> dateIn(DateField* field);
     void show(const GroupingOutcome& outcome);
 
@@ -51,7 +53,7 @@ private:
     DateField* m_date;
     QLineEdit* m_detail;
     QCheckBox* m_allTypes;
-    QLineEdit* m_type;
+    CodeField* m_type;
     DateField* m_from;
     DateField* m_to;
 };
