@@ -48,9 +48,9 @@ struct PeriodBalances {
 PeriodBalances readBalances(jet::Database& db, const StatementPeriod& period) {
     PeriodBalances out;
     jet::Cursor c =
-        db.query("SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items ai INNER JOIN "
-                 "Asientos a ON ai.Asiento = a.Asiento WHERE ai.Fecha BETWEEN ? AND ?" +
-                     groupingFilter(period.groupingEntries) + " GROUP BY ai.Cuenta",
+        db.query("SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items ai "
+                 "WHERE ai.Fecha BETWEEN ? AND ?" +
+                     groupingFilterOnLines(period.groupingEntries) + " GROUP BY ai.Cuenta",
                  {jet::Value::date(period.from), jet::Value::date(period.to)});
     while (c.next()) {
         jet::Currency& b = out.balance[keyOf(textOf(c.value(0)))];

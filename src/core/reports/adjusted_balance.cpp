@@ -18,7 +18,7 @@ namespace zorv {
 namespace {
 
 // The entries every figure of the adjustment reads: ordinary ones, not grouping entries.
-const std::string kEntryFilter = groupingFilter(false);
+const std::string kEntryFilter = groupingFilterOnLines(false);
 
 struct DayMovement {
     QString code;
@@ -47,12 +47,11 @@ void readDays(jet::Database& db, const AdjustedRequest& r, std::optional<bool> o
         extra = *opening ? " AND ai.Asiento = ?" : " AND ai.Asiento <> ?";
         p.add(jet::Value::integer(openingEntry));
     }
-    jet::Cursor c =
-        db.query("SELECT ai.Fecha, ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber), Sum(ai.Unidad) "
-                 "FROM Asientos_Items AS ai INNER JOIN Asientos AS a ON ai.Asiento = a.Asiento "
-                 "WHERE ai.Fecha >= ? AND ai.Fecha < ? AND ai.Asiento <> ?" +
-                     kEntryFilter + extra + " GROUP BY ai.Fecha, ai.Cuenta",
-                 p);
+    jet::Cursor c = db.query(
+        "SELECT ai.Fecha, ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber), Sum(ai.Unidad) "
+        "FROM Asientos_Items AS ai WHERE ai.Fecha >= ? AND ai.Fecha < ? AND ai.Asiento <> ?" +
+            kEntryFilter + extra + " GROUP BY ai.Fecha, ai.Cuenta",
+        p);
     while (c.next()) {
         if (c.value(0).isNull()) continue;
         const std::int32_t day = c.value(0).toDate().days;
@@ -194,11 +193,10 @@ jet::Currency recordedBalance(jet::Database& exercise, const AdjustedRequest& re
     p.add(jet::Value::date(jet::DateTime{request.from.days, 0}));
     p.add(jet::Value::date(jet::DateTime{request.to.days + 1, 0}));
     p.add(jet::Value::text(account.toStdString()));
-    jet::Cursor c = exercise.query(
-        "SELECT Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
-        "ON ai.Asiento = a.Asiento WHERE ai.Fecha >= ? AND ai.Fecha < ? AND ai.Cuenta = ?" +
-            kEntryFilter,
-        p);
+    jet::Cursor c = exercise.query("SELECT Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items AS ai "
+                                   "WHERE ai.Fecha >= ? AND ai.Fecha < ? AND ai.Cuenta = ?" +
+                                       kEntryFilter,
+                                   p);
     if (!c.next()) return {};
     return moneyOf(c.value(0)) - moneyOf(c.value(1));
 }

@@ -26,7 +26,21 @@ BalanceAmounts periodBalances(jet::Database& exercise, const BalanceRequest& r) 
     return out;
 }
 
+// Whether some line names a code the chart lacks. The distinct codes come from the lines'
+// account index alone and are few, so this is one index scan, not a chart lookup per line.
+bool anyLineOnMissingAccount(jet::Database& exercise) {
+    jet::Cursor codes = exercise.query("SELECT DISTINCT Cuenta FROM Asientos_Items");
+    jet::Prepared inChart = exercise.prepare("SELECT Count(*) FROM PlanCuentas WHERE Numero = ?");
+    while (codes.next()) {
+        if (codes.value(0).isNull() || textOf(codes.value(0)).trimmed().isEmpty()) continue;
+        jet::Cursor found = inChart.query({codes.value(0)});
+        if (!found.next() || found.value(0).toInt() == 0) return true;
+    }
+    return false;
+}
+
 bool confirmMissingAccounts(jet::Database& exercise, Interaction& ui) {
+    if (!anyLineOnMissingAccount(exercise)) return true;
     jet::Cursor c = exercise.query(
         "SELECT ai.Asiento, ai.Cuenta FROM Asientos_Items AS ai LEFT JOIN PlanCuentas AS p "
         "ON ai.Cuenta = p.Numero WHERE p.Numero Is Null AND Trim(ai.Cuenta) <> '' "

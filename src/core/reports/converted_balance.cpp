@@ -62,9 +62,8 @@ ReportOutcome ConvertedBalanceReport::fill(const ConvertedRequest& given, WorkTa
     p.add(jet::Value::date(jet::DateTime{request.to.days + 1, 0}));
     jet::Cursor c = m_exercise.query(
         "SELECT ai.Fecha, ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) "
-        "FROM Asientos_Items AS ai INNER JOIN Asientos AS a ON ai.Asiento = a.Asiento "
-        "WHERE ai.Fecha >= ? AND ai.Fecha < ?" +
-            groupingFilter(request.groupingEntries) + " GROUP BY ai.Fecha, ai.Cuenta",
+        "FROM Asientos_Items AS ai WHERE ai.Fecha >= ? AND ai.Fecha < ?" +
+            groupingFilterOnLines(request.groupingEntries) + " GROUP BY ai.Fecha, ai.Cuenta",
         p);
     const RateTable rates = RateTable::load(m_exercise);
     std::map<std::string, FineAmount> sums;

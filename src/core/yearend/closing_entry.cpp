@@ -48,15 +48,11 @@ std::map<QString, QString> chartCodes(jet::Database& db) {
     return codes;
 }
 
-// Every line of the book but the closing entry's, under the grouping filter. The entries
-// left out are listed once (few of them, or the whole list once) instead of looking each
-// line's header up: on a million lines that is five times faster. Every line has its header
-// (the relation between the tables), so nothing else changes; IIf takes a Null Agrupado as
-// the filter's "no".
+// Every line of the book but the closing entry's, under the grouping filter on the lines
+// alone (on a million lines five times faster than joining each line's header).
 std::string linesOfBook(bool groupingEntries) {
-    return " FROM Asientos_Items ai WHERE ai.Asiento NOT IN (SELECT Asiento FROM Asientos "
-           "WHERE Asiento = 9999999 OR IIf(" +
-           groupingFilter(groupingEntries, "") + ", 0, 1) = 1)";
+    return " FROM Asientos_Items ai WHERE ai.Asiento <> 9999999" +
+           groupingFilterOnLines(groupingEntries);
 }
 
 std::vector<BlockingLine> linesOnMissingAccounts(jet::Database& db, bool groupingEntries) {
