@@ -175,6 +175,13 @@ TEST_F(YearEndCli, TheIncomeStatementDesignTravelsAndItsReportIsWritten) {
         on("2024", "report resultados --format pdf --desde 01/02/2024 --out '" + pdf + "'");
     ASSERT_EQ(printed.status, 0) << printed.err;
     EXPECT_EQ(readFile(pdf).substr(0, 4), "%PDF");
+    // What the page shows, title and dates included (a title left in the head shows nothing).
+    const std::string txt = dir.file("resultados.txt");
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    const std::string shownText = readFile(txt);
+    for (const char* wanted :
+         {"Estado de Resultados", "Fechas 01/02/2024 hasta 31/12/2024", "Ventas"})
+        EXPECT_NE(shownText.find(wanted), std::string::npos) << wanted << "\n" << shownText;
     const CliRun wrong =
         on("2024", "report resultados --format html --desde 31/02/2024 --out '" + html + "'");
     EXPECT_EQ(wrong.status, 2);

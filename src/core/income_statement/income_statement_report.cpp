@@ -129,11 +129,12 @@ std::vector<StatementRow> IncomeStatementReport::build(const StatementPeriod& pe
 QString incomeStatementPage(const std::vector<StatementRow>& rows, const QString& exerciseFile,
                             const QString& from, const QString& to, const QDateTime& made) {
     const QString crlf = QStringLiteral("\r\n");
+    // The title and the dates open the body: a renderer shows nothing of the head.
     QString page = QStringLiteral(
-        "<HTML><HEAD><CENTER><FONT SIZE=6><STRONG><INS>Estado de Resultados</INS></STRONG>"
-        "</FONT><BR><BR><CENTER><FONT SIZE=5><STRONG><INS>Fechas ");
+        "<HTML><HEAD></HEAD><BODY><CENTER><FONT SIZE=6><STRONG><INS>Estado de Resultados</INS>"
+        "</STRONG></FONT><BR><BR><CENTER><FONT SIZE=5><STRONG><INS>Fechas ");
     page += safeText(from) + QStringLiteral("  hasta ") + safeText(to);
-    page += QStringLiteral("</INS></STRONG></FONT><BR><BR></HEAD><BODY><TABLE UNITS=Relative "
+    page += QStringLiteral("</INS></STRONG></FONT><BR><BR><TABLE UNITS=Relative "
                            "BORDER=2 width=100%>");
     const QString name = safeText(exerciseFile.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)
                                       ? exerciseFile.chopped(4)
