@@ -212,6 +212,20 @@ TEST(IncomeStatementReport, TheGroupingOptionReadsOnlyGroupingEntries) {
     EXPECT_EQ(textOf(f.build(true))[2], "1|Ventas|-77.0000|1");
 }
 
+TEST(IncomeStatementReport, TheClosingEntryDoesNotZeroTheYearsResults) {
+    StatementFixture f;
+    // The closing entry of the year cancels every result account on the last day.
+    f.db().execute("INSERT INTO Asientos (Asiento, Fecha, TComp, Detalle) "
+                   "VALUES (9999999, #03/31/2024#, 'CI', 'Cierre')");
+    for (const char* line : {"'4101', 1000, 0", "'5101', 0, 300", "'1101', 0, 700"})
+        f.db().execute(std::string("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, "
+                                   "Haber) VALUES (9999999, #03/31/2024#, ") +
+                       line + ")");
+    const Lines rows = textOf(f.build());
+    EXPECT_EQ(rows[2], "1|Ventas|-1000.0000|1");
+    EXPECT_EQ(rows[3], "2|Costo de ventas|300.0000|1");
+}
+
 TEST(IncomeStatementReport, ThePageListsTheConceptsByPositionAndIsWrittenWhole) {
     StatementFixture f;
     const QString page =

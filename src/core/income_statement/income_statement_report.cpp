@@ -8,6 +8,7 @@
 #include "core/common/safe_text.h"
 #include "core/db/work_table.h"
 #include "core/income_statement/income_statement_design.h"
+#include "core/journal/entry_rules.h"
 #include "core/journal/transaction_scope.h"
 #include "core/reports/grouping_filter.h"
 #include "jet/atomic_file.h"
@@ -45,12 +46,15 @@ struct PeriodBalances {
     }
 };
 
+// The year's results: the closing entry, which cancels every result account on the last
+// day, is left out, or a closed year would show nothing but zeros.
 PeriodBalances readBalances(jet::Database& db, const StatementPeriod& period) {
     PeriodBalances out;
     jet::Cursor c =
         db.query("SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) FROM Asientos_Items ai "
-                 "WHERE ai.Fecha BETWEEN ? AND ?" +
-                     groupingFilterOnLines(period.groupingEntries) + " GROUP BY ai.Cuenta",
+                 "WHERE ai.Fecha BETWEEN ? AND ? AND ai.Asiento <> " +
+                     std::to_string(kClosingEntry) + groupingFilterOnLines(period.groupingEntries) +
+                     " GROUP BY ai.Cuenta",
                  {jet::Value::date(period.from), jet::Value::date(period.to)});
     while (c.next()) {
         jet::Currency& b = out.balance[keyOf(textOf(c.value(0)))];
