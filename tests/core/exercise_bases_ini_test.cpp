@@ -73,6 +73,19 @@ TEST(BasesIniFile, IsWrittenOnFirstStartAndKeptAfterwards) {
     EXPECT_EQ(readDataDirectory(ini, programDirectory), u"/srv/datos"_s);
 }
 
+TEST(BasesIniFile, AFileNamingNoDataFolderMeansTheProgramFolder) {
+    test::TempDir dir;
+    const QString ini = QString::fromStdString(dir.file("Bases.ini"));
+    const QString programDirectory = QString::fromStdString(dir.path().string());
+    for (const char* contents : {"RUTA_DB=\r\n", "[Bases]\r\nOTRA=1\r\n", ""}) {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+        file.close();
+        EXPECT_EQ(readDataDirectory(ini, programDirectory), programDirectory) << contents;
+    }
+}
+
 TEST(BasesIniFile, UnwritableFolderGivesAnEmptyDataDirectory) {
     EXPECT_EQ(readDataDirectory(u"/nonexistent-folder/Bases.ini"_s, u"/nonexistent-folder"_s),
               QString());

@@ -42,7 +42,10 @@ QString readDataDirectory(const QString& iniPath, const QString& programDirector
     if (!QFile::exists(iniPath)) createBasesIni(iniPath, programDirectory);
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return parseDataDirectory(file.readAll());
+    // A file naming no data folder (no RUTA_DB line, or an empty one) means the default: an
+    // empty data folder would put the exercises and Template.mdb at the file system's root.
+    const QString named = parseDataDirectory(file.readAll());
+    return named.isEmpty() ? programDirectory : named;
 }
 
 } // namespace zorv

@@ -21,7 +21,8 @@ QString parseDataDirectory(const QByteArray& contents);
 bool createBasesIni(const QString& iniPath, const QString& programDirectory);
 
 // The data directory of the program directory's Bases.ini, creating the file first when it
-// is missing. An unreadable file gives the empty text, as a file without RUTA_DB does.
+// is missing. A file without a RUTA_DB value names the program directory (the default);
+// an unreadable file gives the empty text.
 QString readDataDirectory(const QString& iniPath, const QString& programDirectory);
 
 } // namespace zorv
