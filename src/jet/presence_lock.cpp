@@ -5,9 +5,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace jet {
@@ -17,6 +19,7 @@ namespace {
 // Deleting the sidecar races with someone opening it, so a few restarts are normal; this
 // many means the folder is being tampered with.
 constexpr int kMaxAttempts = 100;
+constexpr std::chrono::milliseconds kRetryPause{2};
 
 struct flock wholeFile(short type) {
     struct flock lock {};
@@ -76,8 +79,12 @@ int lockSidecar(const std::string& dbPath, const std::string& sidecar, bool excl
         if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
             const int error = errno;
             ::close(fd);
-            if (error == EAGAIN || error == EACCES) raise(kErrFileInUse, dbPath);
-            raise(kErrDiskIo, sidecar);
+            if (error != EAGAIN && error != EACCES) raise(kErrDiskIo, sidecar);
+            // The sidecar's last holder takes it exclusively for a moment to delete it: a
+            // refusal that outlasts the attempts is somebody really holding the file.
+            if (attempt + 1 == kMaxAttempts) raise(kErrFileInUse, dbPath);
+            std::this_thread::sleep_for(kRetryPause);
+            continue;
         }
         if (namesSameFile(fd, sidecar)) return fd;
         ::close(fd); // deleted by its last holder after we opened it: lock the new one
