@@ -209,6 +209,16 @@ std::uint64_t rawBalance(sqlite3* exercise, sqlite3* scratch, const char* from, 
     q.bindText(2, end);
     while (q.step())
         saldo[columnText(q.get(), 0)] = sqlite3_column_int64(q.get(), 1);
+    // The quantities, which the account index does not hold: one pass over the table.
+    std::unordered_map<std::string, double> units;
+    bench::RawStatement u(exercise,
+                          std::string("SELECT ai.Cuenta, SUM(ai.Unidad) FROM Asientos_Items ai "
+                                      "WHERE ai.Fecha >= ?1 AND ai.Fecha < ?2") +
+                              kGroupingFilter + "AND ai.Unidad <> 0 GROUP BY +ai.Cuenta");
+    u.bindText(1, from);
+    u.bindText(2, end);
+    while (u.step())
+        units[columnText(u.get(), 0)] += sqlite3_column_double(u.get(), 1);
 
     struct Row {
         const Chart* account = nullptr; // none: a spacer row
@@ -251,7 +261,7 @@ std::uint64_t rawBalance(sqlite3* exercise, sqlite3* scratch, const char* from, 
         bench::RawStatement spacer(scratch, "INSERT INTO Informe (Imputable) VALUES ('X')");
         bench::RawStatement insert(scratch, "INSERT INTO Informe (Linea, Linea2, Cuenta, "
                                             "Imputable, Sumariza, Col, Saldo, Unidad) VALUES "
-                                            "(?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
+                                            "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         for (const Row& r : rows) {
             if (!r.account) {
                 spacer.step();
@@ -269,6 +279,8 @@ std::uint64_t rawBalance(sqlite3* exercise, sqlite3* scratch, const char* from, 
             insert.bindText(5, r.sumariza);
             insert.bindInt(6, r.col);
             sqlite3_bind_double(insert.get(), 7, double(r.saldo) / 10000);
+            const auto quantity = units.find(r.account->code);
+            sqlite3_bind_double(insert.get(), 8, quantity == units.end() ? 0 : quantity->second);
             insert.step();
             insert.reset();
         }

@@ -290,7 +290,11 @@ SqlExpr binary(Context& cx, const Scope& scope, const ast::Expr& e) {
 SqlExpr unary(Context& cx, const Scope& scope, const ast::Expr& e) {
     SqlExpr a = translateExpr(cx, scope, *e.operand);
     switch (e.unaryOp) {
-    case ast::UnaryOp::Plus: return a;
+    case ast::UnaryOp::Plus:
+        // SQLite's unary plus changes no value and keeps a column's collation, but stops the
+        // planner from reading the column through an index: the one hint a query can give.
+        if (!a.literal) a.sql = "(+" + a.sql + ")";
+        return a;
     case ast::UnaryOp::Neg: {
         SqlExpr v = numericOperand(a);
         if (v.literal && !v.isNull) {

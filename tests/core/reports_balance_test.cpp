@@ -129,6 +129,38 @@ TEST_F(BalanceTest, SumsStayExactWhereDoublesWouldDrift) {
               std::vector<std::string>{"1|12.345.678.902,23"});
 }
 
+// Quantities are summed apart from the amounts: only the period's lines, only the entries
+// the grouping filter lets through, codes matched without case, a line without one adding 0.
+TEST_F(BalanceTest, QuantitiesOfThePeriodPerAccount) {
+    test::ChartBuilder{}
+        .grouping("1", "Activo")
+        .postable("1A", "Hacienda", "1")
+        .postable("2", "Otra")
+        .insertInto(*m_exercise);
+    m_exercise->execute("INSERT INTO Asientos (Asiento, Fecha) VALUES (2, #03/10/2024#)");
+    m_exercise->execute("INSERT INTO Asientos (Asiento, Fecha) VALUES (3, #02/10/2024#)");
+    m_exercise->execute(
+        "INSERT INTO Asientos (Asiento, Fecha, Agrupado) VALUES (4, #03/11/2024#, 'S')");
+    const char* lines[] = {
+        "2, #03/10/2024#, '1A', 10, 0, 3",    // in
+        "2, #03/10/2024#, '1a', 10, 0, 4.5",  // in, the code in another case
+        "2, #03/10/2024#, '1A', 10, 0, Null", // in, no quantity
+        "2, #03/10/2024#, '2', 0, 30, 7",     // in, another account
+        "3, #02/10/2024#, '1A', 10, 0, 100",  // before the period
+        "3, #02/10/2024#, '2', 0, 10, 0",
+        "4, #03/11/2024#, '1A', 5, 0, 1000", // a grouping entry
+        "4, #03/11/2024#, '2', 0, 5, 0",
+    };
+    for (const char* line : lines)
+        m_exercise->execute(std::string("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, "
+                                        "Debe, Haber, Unidad) VALUES (") +
+                            line + ")");
+    ASSERT_EQ(build(march(u"1"_s, u"2"_s)), ReportOutcome::Built);
+    EXPECT_EQ(rows("SELECT Cuenta, Saldo, Unidad FROM Informe WHERE Imputable = 'S' "
+                   "ORDER BY Cuenta"),
+              (std::vector<std::string>{"1A|30|7,5", "2|-30|7"}));
+}
+
 TEST_F(BalanceTest, MissingAccountAsksAndCancelGivesNoReport) {
     seedBooks();
     m_exercise->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) "
