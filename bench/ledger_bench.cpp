@@ -245,7 +245,7 @@ struct Render {
 };
 
 Render renderLedger(jet::Database& scratch, const std::string& scratchPath, const std::string& work,
-                    const Period& p) {
+                    const Period& p, bool pdf) {
     long rows = 0;
     informeChecksum(scratch.handle(), &rows);
     zorv::report::ReportRequest request;
@@ -254,15 +254,17 @@ Render renderLedger(jet::Database& scratch, const std::string& scratchPath, cons
     request.password = kPassword;
     request.formulas = {QStringLiteral("Empresa = 'Estudio de prueba SA'"),
                         QStringLiteral("Subtitulo = 'Todas las cuentas'")};
-    const std::string pdf = work + "/ledger_" + p.name + ".pdf";
+    const std::string out = work + "/ledger_" + p.name + (pdf ? ".pdf" : ".txt");
     const auto start = std::chrono::steady_clock::now();
     zorv::report::Report report(request);
     QString error;
-    if (!report.open(&error) || !report.writePdf(QString::fromStdString(pdf), &error))
+    const QString path = QString::fromStdString(out);
+    if (!report.open(&error) ||
+        !(pdf ? report.writePdf(path, &error) : report.writeTabText(path, &error)))
         bench::fail(error.toStdString());
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return {p.name, rows, elapsed.count(),
-            double(std::filesystem::file_size(pdf)) / (1024.0 * 1024.0), peakRssMiB()};
+            double(std::filesystem::file_size(out)) / (1024.0 * 1024.0), peakRssMiB()};
 }
 
 int run(const bench::Options& o) {
@@ -275,8 +277,8 @@ int run(const bench::Options& o) {
     const std::string rawScratch = o.work + "/ledger_scratch_raw.mdb";
     for (const std::string& path : {layerScratch, rawScratch})
         std::filesystem::remove(path);
-    auto scratch = jet::Database::open(layerScratch, {.password = kPassword, .create = true});
-    auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true});
+    auto scratch = jet::Database::open(layerScratch, {.password = kPassword, .create = true, .scratch = true});
+    auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true, .scratch = true});
 
     // The window fills the selection table when it opens; no account is marked.
     zorv::ScriptedInteraction selectionUi;
@@ -301,15 +303,22 @@ int run(const bench::Options& o) {
     std::printf("\n%ld lines generated, median of %d runs after one warm-up\n\n", o.lines, o.runs);
     bench::printTable(rows);
 
-    std::printf("\nwork table of all accounts rendered to PDF with Mayor.Rpt:\n%8s %10s %10s "
-                "%12s %10s %14s\n",
-                "period", "rows", "seconds", "rows/s", "PDF MiB", "peak RSS MiB");
+    // The whole pipeline of `zorv-cli report mayor`: the work table, then the engine.
+    std::printf("\nall accounts, work table built, then rendered with Mayor.Rpt (seconds):\n"
+                "%8s %6s %10s %10s %10s %12s %10s %14s\n",
+                "period", "format", "rows", "build", "render", "rows/s", "file MiB",
+                "peak RSS MiB");
     for (const Period& p : periods) {
         if (!o.selected(std::string("render ") + p.name)) continue;
+        const auto start = std::chrono::steady_clock::now();
         buildThroughService(*exercise, *scratch, "", "zzzzzzzz", p);
-        const Render r = renderLedger(*scratch, layerScratch, o.work, p);
-        std::printf("%8s %10ld %10.2f %12.0f %10.1f %14.1f\n", r.period, r.rows, r.seconds,
-                    r.rows / r.seconds, r.pdfMiB, r.peakMiB);
+        const std::chrono::duration<double> build = std::chrono::steady_clock::now() - start;
+        for (bool pdf : {false, true}) {
+            const Render r = renderLedger(*scratch, layerScratch, o.work, p, pdf);
+            std::printf("%8s %6s %10ld %10.2f %10.2f %12.0f %10.1f %14.1f\n", r.period,
+                        pdf ? "pdf" : "txt", r.rows, build.count(), r.seconds,
+                        r.rows / r.seconds, r.pdfMiB, r.peakMiB);
+        }
     }
     return 0;
 }

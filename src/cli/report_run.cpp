@@ -71,7 +71,7 @@ ReportSession::ReportSession(const ReportOptions& options, std::ostream& err)
     m_exercise = openDatabaseFile(m_context.exercisePath().toStdString(), options.password);
     if (!m_scratchDir.isValid()) throw jet::Error(3044, "no se pudo crear la base temporal");
     m_scratchPath = m_scratchDir.filePath(QStringLiteral("Temporal.mdb"));
-    m_scratch = openDatabaseFile(m_scratchPath.toStdString(), {}, true);
+    m_scratch = openScratchDatabase(m_scratchPath.toStdString(), true);
 }
 
 int ReportSession::render(const QString& templatePath, const QStringList& formulas) {

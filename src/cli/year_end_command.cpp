@@ -42,8 +42,8 @@ int walk(const CommandArgs& a, const std::string& password, std::ostream& out, s
     const std::unique_ptr<jet::Database> opening =
         openDatabaseFile(manager.databasePath(to).toStdString(), password);
     QTemporaryDir scratchDir;
-    const std::unique_ptr<jet::Database> scratch = openDatabaseFile(
-        scratchDir.filePath(QStringLiteral("Temporal.mdb")).toStdString(), {}, true);
+    const std::unique_ptr<jet::Database> scratch = openScratchDatabase(
+        scratchDir.filePath(QStringLiteral("Temporal.mdb")).toStdString(), true);
     YearEndWalkRequest r;
     r.type = QString::fromStdString(*a.value("--type"));
     r.groupingEntries = a.has("--agrupados");

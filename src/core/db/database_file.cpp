@@ -8,6 +8,10 @@ std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
     return jet::Database::open(path, {.password = password, .create = create});
 }
 
+std::unique_ptr<jet::Database> openScratchDatabase(const std::string& path, bool create) {
+    return jet::Database::open(path, {.create = create, .scratch = true});
+}
+
 std::unique_ptr<jet::Database> openDatabaseFileToRead(const std::string& path,
                                                       const std::string& password) {
     return jet::Database::open(path, {.password = password, .readOnly = true});

@@ -17,6 +17,10 @@ namespace zorv {
 std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
                                                 const std::string& password, bool create = false);
 
+// Opens (`create`: creates) the scratch database of work tables at `path`: no password,
+// writes not synced to disk, since it holds nothing that is not made again.
+std::unique_ptr<jet::Database> openScratchDatabase(const std::string& path, bool create);
+
 // Opens `path` with `password` only to read it: nothing of the file is ever written, while
 // the presence lock every handle takes keeps anyone from replacing it meanwhile. Throws as
 // openDatabaseFile.

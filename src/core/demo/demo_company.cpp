@@ -2,6 +2,7 @@
 #include "core/demo/demo_company.h"
 
 #include "core/accounts/entry_types.h"
+#include "core/db/database_file.h"
 #include "core/demo/demo_journal.h"
 #include "core/journal/entry_store.h"
 #include "core/journal/entry_templates.h"
@@ -62,9 +63,9 @@ void writeTypes(jet::Database& db, Interaction& ui) {
     QTemporaryDir scratchFolder;
     if (!scratchFolder.isValid())
         throw DemoFailure(QStringLiteral("No se pudo crear una carpeta temporal."));
-    const auto scratch = jet::Database::open(
+    const auto scratch = openScratchDatabase(
         QFile::encodeName(scratchFolder.filePath(QStringLiteral("Temporal.mdb"))).toStdString(),
-        {.create = true});
+        true);
     EntryTypes types(db, ui);
     EntryTemplates templates(db, *scratch, ui);
     templates.createLists();

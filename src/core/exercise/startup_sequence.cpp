@@ -2,6 +2,7 @@
 #include "core/exercise/startup_sequence.h"
 
 #include "core/common/formats.h"
+#include "core/db/database_file.h"
 #include "core/db/options.h"
 #include "core/exercise/installed_files.h"
 #include "core/manager/database_files.h"
@@ -106,7 +107,7 @@ void StartupSequence::recreateScratch(StartupResult& result) {
             const auto lock = jet::PresenceLock::exclusive(path);
             removeDatabase(path);
         }
-        m_context.setScratch(jet::Database::open(path, {.create = true}));
+        m_context.setScratch(openScratchDatabase(path, true));
         return;
     } catch (const jet::Error& e) {
         // In use, or made again by another copy since: both are the one to open.
@@ -121,7 +122,7 @@ void StartupSequence::reopenScratch(StartupResult& result) {
     m_context.setScratch(nullptr);
     try {
         const bool exists = QFileInfo::exists(m_context.scratchPath());
-        m_context.setScratch(jet::Database::open(path, {.create = !exists}));
+        m_context.setScratch(openScratchDatabase(path, !exists));
     } catch (const jet::Error& e) {
         result.ignoredErrors << describe(m_context.scratchPath(), e);
     }

@@ -1,11 +1,11 @@
 // The ledger's work table, account by account in code order: each account's previous
-// balance and its lines in date, entry and line order come from two prepared queries that
-// seek the account index on the code and the dates, so the work follows the lines printed.
+// balance, then its lines in date, entry and line order with the running balances, as the
+// reader of ledger_lines.h gives them.
 #include "core/reports/ledger_report.h"
 
 #include "core/common/formats.h"
 #include "core/common/safe_text.h"
-#include "core/reports/grouping_filter.h"
+#include "core/reports/ledger_lines.h"
 #include "jet/database.h"
 #include "jet/text.h"
 
@@ -35,9 +35,6 @@ std::string accountKey(const jet::Value& v) {
     return jet::foldCase(code.toStdString());
 }
 
-double number(const jet::Value& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
 jet::Currency money(const jet::Value& v) {
     return v.isNull() ? jet::Currency{} : v.toCurrency();
 }
@@ -69,14 +66,6 @@ std::string fiveDigits(const jet::Value& v) {
     return digits.substr(digits.size() - 5);
 }
 
-struct PreviousBalance {
-    bool found = false;
-    double unidad = 0;
-    double preUni = 0;
-    jet::Currency debe;
-    jet::Currency haber;
-};
-
 struct Account {
     QString numero;
     QString nombre;
@@ -89,56 +78,13 @@ struct AccountColumns {
     jet::Value cuenta, nombre, acumulado, acuUnidad, acuPreUni, acuDebe, acuHaber, acuSaldo;
 };
 
-AccountColumns accountColumns(const Account& a, const PreviousBalance& p, const QString& from) {
+AccountColumns accountColumns(const Account& a, const LedgerPrevious& p, const QString& from) {
     const QString acumulado =
         p.found ? (QStringLiteral("(Acumulado hasta ") + from + u')').left(30) : QString();
     return {text(a.numero), text(a.nombre.left(40)), text(acumulado),
             dbl(p.unidad),  dbl(p.preUni),           dbl(p.debe),
             dbl(p.haber),   dbl(p.debe - p.haber)};
 }
-
-// The two queries of one account: its sums before the period and its lines within it. Both
-// seek the account index on the code and then the dates, so that a short period or a
-// small range reads only its own lines.
-class AccountQueries {
-public:
-    AccountQueries(jet::Database& db, const LedgerRequest& r)
-        : m_previous(db.prepare("SELECT Sum(ai.Unidad), Sum(ai.PreUni), Sum(ai.Debe), "
-                                "Sum(ai.Haber), Count(*) FROM Asientos_Items ai, Asientos a "
-                                "WHERE ai.Asiento = a.Asiento AND ai.Cuenta = ? AND ai.Fecha < ? " +
-                                groupingFilter(r.groupingEntries)))
-        , m_lines(db.prepare("SELECT ai.Cuenta, ai.Fecha, ai.Asiento, ai.Debe, ai.Haber, "
-                             "ai.PreUni, ai.Unidad, ai.CuenDesc, a.TComp, a.NCOMP, a.Detalle "
-                             "FROM Asientos_Items AS ai INNER JOIN Asientos AS a "
-                             "ON ai.Asiento = a.Asiento WHERE ai.Cuenta = ? AND ai.Fecha >= ? "
-                             "AND ai.Fecha < ? " +
-                             groupingFilter(r.groupingEntries) +
-                             "ORDER BY ai.Fecha, ai.Asiento, ai.ID"))
-        , m_from(jet::Value::date(r.from))
-        // Dates are compared by day: a line stamped with a time on the last day is in.
-        , m_end(jet::Value::date(jet::DateTime{r.to.days + 1, 0})) {}
-
-    PreviousBalance previous(const QString& account) {
-        auto c = m_previous.query({text(account), m_from});
-        PreviousBalance p;
-        if (!c.next() || c.value(4).toInt() == 0) return p;
-        p.found = true;
-        p.unidad = number(c.value(0));
-        p.preUni = number(c.value(1));
-        p.debe = money(c.value(2));
-        p.haber = money(c.value(3));
-        return p;
-    }
-
-    jet::Cursor lines(const QString& account) {
-        return m_lines.query({text(account), m_from, m_end});
-    }
-
-private:
-    jet::Prepared m_previous;
-    jet::Prepared m_lines;
-    jet::Value m_from, m_end;
-};
 
 std::set<std::string> markedAccounts(jet::Database& scratch) {
     std::set<std::string> out;
@@ -185,8 +131,8 @@ public:
         , m_request(r)
         , m_fromText(formatDate(r.from)) {}
 
-    void lineRow(const AccountColumns& a, Running& run, jet::Cursor& line) {
-        const jet::Value date = line.value(1);
+    void lineRow(const AccountColumns& a, Running& run, const LedgerLine& line) {
+        const jet::Value& date = line.fecha;
         const jet::DateTime fecha = date.isNull() ? jet::DateTime{} : date.toDate();
         int y, m, d, hh, mi, ss;
         fecha.toParts(y, m, d, hh, mi, ss);
@@ -195,29 +141,29 @@ public:
             run.monthUnits = run.monthValue = 0;
         }
         run.lastMonth = m;
-        const double unidad = number(line.value(6));
-        const double preUni = number(line.value(5));
+        const double unidad = line.unidad;
+        const double preUni = line.preUni;
         run.monthUnits += unidad;
         run.accountUnits += unidad;
         run.monthValue += preUni * unidad;
         run.accountValue += preUni * unidad;
-        const jet::Currency debe = roundAmount(money(line.value(3)));
-        const jet::Currency haber = roundAmount(money(line.value(4)));
+        const jet::Currency debe = roundAmount(money(line.debe));
+        const jet::Currency haber = roundAmount(money(line.haber));
         run.saldo = run.saldo + debe - haber;
         run.saldoMes = run.saldoMes + debe - haber;
 
         const QString cheque =
             unidad == 0 ? QString() : formatAmount(jet::Currency::fromDouble(unidad)).left(20);
-        const jet::Value comment =
-            m_request.description == LedgerDescription::Entry ? line.value(10) : line.value(7);
+        const jet::Value& comment =
+            m_request.description == LedgerDescription::Entry ? line.detalle : line.cuenDesc;
         const std::string month = twoDigits(m) + '/' + twoDigits(y % 100);
         insert(a, {text(cheque), dbl(unidad), dbl(preUni),
                    dbl(run.monthValue / (run.monthUnits == 0 ? 1 : run.monthUnits)),
                    dbl(run.accountValue / (run.accountUnits == 0 ? 1 : run.accountUnits)),
                    jet::Value::text(twoDigits(d) + '/' + month),
-                   jet::Value::text(std::to_string(line.value(2).toInt())),
-                   text(safeText(comment).left(50)), text(safeText(line.value(8)).left(2)),
-                   jet::Value::text(fiveDigits(line.value(9))), dbl(debe), dbl(haber),
+                   jet::Value::text(std::to_string(line.asiento.toInt())),
+                   text(safeText(comment).left(50)), text(safeText(line.tComp).left(2)),
+                   jet::Value::text(fiveDigits(line.nComp)), dbl(debe), dbl(haber),
                    dbl(run.saldo), jet::Value::text(month), dbl(run.saldoMes)});
     }
 
@@ -329,14 +275,17 @@ ReportOutcome LedgerReport::fill(const LedgerRequest& request, WorkTableBuild& b
 
     const auto marked = markedAccounts(m_scratch);
     const auto accounts = chosenAccounts(m_exercise, marked, request);
-    AccountQueries queries(m_exercise, request);
+    std::vector<QString> codes;
+    for (const Account& a : accounts)
+        codes.push_back(a.numero);
+    const std::unique_ptr<LedgerLines> book = openLedgerLines(m_exercise, request, codes);
 
     build.write();
     InformeWriter writer(m_scratch, request);
     build.start(qint64(accounts.size()), QStringLiteral("Mayor"));
     for (std::size_t i = 0; i < accounts.size() && build.step(qint64(i + 1)); ++i) {
         const Account& account = accounts[i];
-        const PreviousBalance before = queries.previous(account.numero);
+        const LedgerPrevious before = book->previous(account.numero);
         const AccountColumns columns = accountColumns(account, before, writer.fromText());
         Running run{before.debe - before.haber,
                     {},
@@ -346,9 +295,10 @@ ReportOutcome LedgerReport::fill(const LedgerRequest& request, WorkTableBuild& b
                     before.unidad + before.preUni,
                     0};
         bool any = false;
-        jet::Cursor lines = queries.lines(account.numero);
-        while (lines.next()) {
-            writer.lineRow(columns, run, lines);
+        LedgerLine line;
+        book->open(account.numero);
+        while (book->next(line)) {
+            writer.lineRow(columns, run, line);
             any = true;
         }
         if (!any && account.postable && !request.onlyWithMovements)
