@@ -277,8 +277,10 @@ int run(const bench::Options& o) {
     const std::string rawScratch = o.work + "/ledger_scratch_raw.mdb";
     for (const std::string& path : {layerScratch, rawScratch})
         std::filesystem::remove(path);
-    auto scratch = jet::Database::open(layerScratch, {.password = kPassword, .create = true, .scratch = true});
-    auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true, .scratch = true});
+    auto scratch =
+        jet::Database::open(layerScratch, {.password = kPassword, .create = true, .scratch = true});
+    auto raw =
+        jet::Database::open(rawScratch, {.password = kPassword, .create = true, .scratch = true});
 
     // The window fills the selection table when it opens; no account is marked.
     zorv::ScriptedInteraction selectionUi;
@@ -316,8 +318,8 @@ int run(const bench::Options& o) {
         for (bool pdf : {false, true}) {
             const Render r = renderLedger(*scratch, layerScratch, o.work, p, pdf);
             std::printf("%8s %6s %10ld %10.2f %10.2f %12.0f %10.1f %14.1f\n", r.period,
-                        pdf ? "pdf" : "txt", r.rows, build.count(), r.seconds,
-                        r.rows / r.seconds, r.pdfMiB, r.peakMiB);
+                        pdf ? "pdf" : "txt", r.rows, build.count(), r.seconds, r.rows / r.seconds,
+                        r.pdfMiB, r.peakMiB);
         }
     }
     return 0;

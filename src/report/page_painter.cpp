@@ -41,8 +41,8 @@ PagePainter::PagePainter(QString fontFamily)
 
 // Fonts are sized for the painter's device: `scale` turns the item's points into the
 // device's points when it is drawn at another size than its own resolution (the preview).
-PagePainter::CachedFont& PagePainter::fontFor(const PlacedItem& item, double points,
-                                               double scale, const QPaintDevice* device) {
+PagePainter::CachedFont& PagePainter::fontFor(const PlacedItem& item, double points, double scale,
+                                              const QPaintDevice* device) {
     const double dpi = device->logicalDpiY();
     for (const auto& f : m_fonts)
         if (f->points == points && f->bold == item.bold && f->italic == item.italic &&
@@ -125,9 +125,8 @@ void PagePainter::drawText(QPainter& painter, const PlacedItem& item, const QRec
     QString text = withoutTrailingSpaces(item.text);
     if (text.isEmpty()) return;
     // One line: what would break it prints as a space.
-    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c == u'\n' || c == u'\r' || c == QChar::LineSeparator;
-        }))
+    if (std::any_of(text.cbegin(), text.cend(),
+                    [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar::LineSeparator; }))
         for (QChar& c : text)
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator) c = u' ';
     const double width = font.width(text);
@@ -139,8 +138,8 @@ void PagePainter::drawText(QPainter& painter, const PlacedItem& item, const QRec
                      : item.align == Align::Center ? rect.center().x() - drawnWidth / 2
                                                    : rect.left();
     const QFontMetricsF& m = *drawn.metrics;
-    const double baseline = rect.top() + (rect.height() - (m.ascent() + m.descent())) / 2 +
-                            m.ascent();
+    const double baseline =
+        rect.top() + (rect.height() - (m.ascent() + m.descent())) / 2 + m.ascent();
     if (current != &drawn.font) painter.setFont(drawn.font);
     current = &drawn.font;
     painter.drawText(QPointF(x, baseline), fit.text);

@@ -207,8 +207,8 @@ private:
     void readLines(jet::Database& db) {
         jet::Cursor c = db.query("SELECT ai.ID, ai.Asiento, ai.Fecha, ai.Cuenta, ai.Debe, "
                                  "ai.Haber, ai.PreUni, ai.Unidad" +
-                                 std::string(m_withDescription ? ", ai.CuenDesc" : "") +
-                                 " FROM Asientos_Items AS ai WHERE ai.Fecha < ? ORDER BY ai.ID",
+                                     std::string(m_withDescription ? ", ai.CuenDesc" : "") +
+                                     " FROM Asientos_Items AS ai WHERE ai.Fecha < ? ORDER BY ai.ID",
                                  {m_end});
         const std::int32_t fromDay = m_from.toDate().days;
         std::unordered_map<std::string, LedgerPrevious> byCode; // as the lines spell it
@@ -250,8 +250,8 @@ private:
     jet::Prepared m_lines;
     jet::Value m_from, m_end;
     TextArena m_texts;
-    std::vector<EntryFacts> m_entries;  // by number
-    std::vector<LineFacts> m_lineFacts; // by ID, as read
+    std::vector<EntryFacts> m_entries;                          // by number
+    std::vector<LineFacts> m_lineFacts;                         // by ID, as read
     std::unordered_map<std::string, LedgerPrevious> m_previous; // by account key
     std::optional<jet::Cursor> m_cursor;
 };

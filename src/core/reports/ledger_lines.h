@@ -53,7 +53,6 @@ std::unique_ptr<LedgerLines> openLedgerLines(jet::Database& exercise, const Ledg
 
 // Each reader on its own, for tests and benchmarks that compare them.
 std::unique_ptr<LedgerLines> seekingLedgerLines(jet::Database& exercise, const LedgerRequest& r);
-std::unique_ptr<LedgerLines> singlePassLedgerLines(jet::Database& exercise,
-                                                   const LedgerRequest& r);
+std::unique_ptr<LedgerLines> singlePassLedgerLines(jet::Database& exercise, const LedgerRequest& r);
 
 } // namespace zorv

@@ -163,8 +163,8 @@ public:
                    jet::Value::text(twoDigits(d) + '/' + month),
                    jet::Value::text(std::to_string(line.asiento.toInt())),
                    text(safeText(comment).left(50)), text(safeText(line.tComp).left(2)),
-                   jet::Value::text(fiveDigits(line.nComp)), dbl(debe), dbl(haber),
-                   dbl(run.saldo), jet::Value::text(month), dbl(run.saldoMes)});
+                   jet::Value::text(fiveDigits(line.nComp)), dbl(debe), dbl(haber), dbl(run.saldo),
+                   jet::Value::text(month), dbl(run.saldoMes)});
     }
 
     // A postable account without lines: its previous balance alone.
