@@ -1,6 +1,7 @@
-// The year-end windows and the income statement report window on the small ledger exercise,
-// driven by keys and clicks: the closing entry's type field and run, the opening entry's
-// list and its report of missing accounts, and the income statement's page.
+// The year-end windows and the income statement windows on the small ledger exercise, driven
+// by keys and clicks: the closing entry's type field and run, the opening entry's list and
+// its report of missing accounts, the income statement's page, and the design window's
+// concepts, item editor, lookups and printed design.
 #include "core/common/scripted_interaction.h"
 #include "jet/database.h"
 #include "ui/income_statement/income_statement_design_window.h"
@@ -9,11 +10,14 @@
 #include "ui/report_fixtures.h"
 #include "ui/widgets/code_field.h"
 #include "ui/widgets/date_field.h"
+#include "ui/widgets/lookup_dialog.h"
+#include "ui/widgets_test_helpers.h"
 #include "ui/yearend/closing_window.h"
 #include "ui/yearend/opening_window.h"
 #include "ui/yearend/year_end_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -265,6 +269,142 @@ TEST_F(DesignWindow, ANewConceptIsSavedWithItsItems) {
     EXPECT_EQ(stored().back(), "3|Caja|1|1101");
     EXPECT_EQ(window.current()->position, 7);
     EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
+}
+
+// "Modificar" loads the selected row into the editor and "Aceptar" writes it back, checked as
+// adding is: a missing account is refused and the row kept; a grouping account is taken (the
+// statement sums its descendants).
+TEST_F(DesignWindow, ModificarChangesTheSelectedRowInPlace) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Editar"_s)->trigger();
+    QLineEdit* code = window.itemField()->lineEdit();
+    code->setFocus();
+    QTest::keyClicks(code, u"1101"_s);
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), window.itemButton(u"Agregar"_s));
+    QTest::keyClick(window.itemButton(u"Agregar"_s), Qt::Key_Return);
+    ASSERT_EQ(window.items()->rowCount(), 2);
+    QTest::mouseClick(window.itemButton(u"Modificar"_s), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{u"Para modificar seleccione unicamente un solo renglón"_s});
+
+    window.items()->selectRow(0);
+    QTest::mouseClick(window.itemButton(u"Modificar"_s), Qt::LeftButton);
+    EXPECT_EQ(window.itemField()->text(), u"4101"_s);
+    EXPECT_EQ(window.itemField()->name(), u"Ventas"_s);
+    QPushButton* accept = window.itemButton(u"Aceptar"_s);
+    ASSERT_NE(accept, nullptr);
+    for (const QString& name : {u"Modificar"_s, u"Buscar"_s, u"Borrar"_s})
+        EXPECT_FALSE(window.itemButton(name)->isEnabled()) << name.toStdString();
+    for (const auto& [typed, row, message] :
+         {std::tuple{u"9999"_s, u"4101|Ventas"_s, u"Cuenta Contable inexistente"_s},
+          std::tuple{u"1"_s, u"1|ACTIVO"_s, QString()}}) {
+        const qsizetype before = messages().size();
+        code->selectAll();
+        QTest::keyClicks(code, typed);
+        QTest::mouseClick(accept, Qt::LeftButton);
+        EXPECT_EQ(messages().mid(before), message.isEmpty() ? QStringList() : QStringList{message});
+        EXPECT_EQ(window.items()->item(0, 0)->text() + u"|"_s + window.items()->item(0, 1)->text(),
+                  row);
+    }
+    EXPECT_EQ(window.items()->rowCount(), 2);
+    EXPECT_EQ(accept->text(), u"Agregar"_s);
+    EXPECT_TRUE(window.itemButton(u"Modificar"_s)->isEnabled());
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(stored(),
+              (std::vector<std::string>{"1|Ventas|1|1", "1|Ventas|1|1101", "2|Bruto|2|1"}));
+}
+
+// A level-2 concept's items are concepts of the level below: the item lookup offers only
+// those, and a concept of its own level is refused.
+TEST_F(DesignWindow, ALevelTwoItemIsAConceptOfTheLevelBelow) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Last"_s)->trigger();
+    window.action(u"Editar"_s)->trigger();
+    window.items()->selectRow(0);
+    QTest::mouseClick(window.itemButton(u"Modificar"_s), Qt::LeftButton);
+    QLineEdit* code = window.itemField()->lineEdit();
+    code->selectAll();
+    QTest::keyClicks(code, u"2"_s);
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{u"Concepto inexistente en un nivel inferior: 2"_s});
+    test::Answering<LookupDialog> chooser([](LookupDialog* lookup) {
+        ASSERT_EQ(lookup->grid()->rowCount(), 1);
+        EXPECT_EQ(lookup->grid()->item(0, 1)->text(), u"Ventas"_s);
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+    });
+    QTest::keyClick(code, Qt::Key_F1);
+    EXPECT_EQ(window.itemField()->text(), u"1"_s);
+    EXPECT_EQ(window.itemField()->name(), u"Ventas"_s);
+}
+
+// The toolbar's "Buscar" (F1) finds a concept by the lookup and shows it.
+TEST_F(DesignWindow, F1FindsAConceptThroughTheLookup) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    ASSERT_EQ(window.descriptionField()->text(), u"Ventas"_s);
+    test::Answering<LookupDialog> chooser([](LookupDialog* lookup) {
+        ASSERT_EQ(lookup->grid()->rowCount(), 2);
+        QTest::keyClick(lookup->grid(), Qt::Key_End);
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+    });
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(window.descriptionField()->text(), u"Bruto"_s);
+    EXPECT_EQ(window.items()->item(0, 1)->text(), u"Ventas"_s);
+}
+
+// F12 shows the stored design in the HTML window; not while a concept is being edited, when
+// what would print is not what is on screen.
+TEST_F(DesignWindow, F12PrintsTheStoredDesign) {
+    QStringList shown;
+    IncomeStatementDesignWindow window(data.context(), ui,
+                                       [&shown](const QString& path) { shown << path; });
+    test::showActive(window);
+    QTest::keyClick(&window, Qt::Key_F12);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], data.directory() + u"/Diseño Estado de Resultados.html"_s);
+    QFile page(shown[0]);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const QString& wanted : {u"<strong>Ventas</strong>"_s, u"Cuenta 4101 - Ventas"_s,
+                                  u"<strong>Bruto</strong>"_s, u"Concepto 1 - Ventas"_s})
+        EXPECT_TRUE(html.contains(wanted)) << wanted.toStdString();
+    window.action(u"Editar"_s)->trigger();
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(ui.events().empty());
+}
+
+// Esc while editing asks; No keeps every change on screen, Yes leaves the stored concept as it
+// was, a row changed by "Modificar" included. A code typed and never added is not saved
+// silently.
+TEST_F(DesignWindow, EscWhileEditingAsksAndAnUnaddedCodeIsNotDropped) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Editar"_s)->trigger();
+    ASSERT_TRUE(window.windowTitle().endsWith(u" - [EDICION]"_s));
+    window.items()->selectRow(0);
+    QTest::mouseClick(window.itemButton(u"Modificar"_s), Qt::LeftButton);
+    QLineEdit* code = window.itemField()->lineEdit();
+    code->selectAll();
+    QTest::keyClicks(code, u"1102"_s);
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(messages(), QStringList{u"El renglón 1102 no fue agregado: use \"Aceptar\" o borre "
+                                      u"el código antes de guardar."_s});
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Editing);
+    QTest::mouseClick(window.itemButton(u"Aceptar"_s), Qt::LeftButton);
+    ASSERT_EQ(window.items()->item(0, 0)->text(), u"1102"_s);
+    ui.queueAnswer(Answer::No);
+    QTest::keyClick(code, Qt::Key_Escape);
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Editing);
+    EXPECT_EQ(window.items()->item(0, 0)->text(), u"1102"_s);
+    ui.queueAnswer(Answer::Yes);
+    QTest::keyClick(code, Qt::Key_Escape);
+    EXPECT_EQ(ui.eventsOf(Kind::Question).size(), 2u);
+    EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Browsing);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1|Ventas|1|4101", "2|Bruto|2|1"}));
 }
 
 } // namespace

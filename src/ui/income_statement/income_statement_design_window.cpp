@@ -1,14 +1,19 @@
-// The income statement design window: the toolbar's states, the concept fields and the
-// items grid; every read and write goes through IncomeStatementDesign.
+// The income statement design window: the toolbar's states, the concept fields, the items
+// grid and its editor; every read, check and write goes through IncomeStatementDesign.
 #include "ui/income_statement/income_statement_design_window.h"
 
 #include "core/exercise/exercise_context.h"
-#include "core/journal/chart_lookup.h"
+#include "core/income_statement/income_statement_design_page.h"
+#include "core/income_statement/income_statement_report.h"
 #include "ui/journal/entry_grid_pickers.h"
 #include "ui/widgets/code_field.h"
+#include "ui/widgets/field_helpers.h"
+#include "ui/widgets/lookup_dialog.h"
 #include "ui/widgets/retry_outcome.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,11 +35,15 @@ const char* const kActions[] = {"Nuevo", "Eliminar", "Editar", "Buscar",   "Guar
 
 } // namespace
 
-IncomeStatementDesignWindow::IncomeStatementDesignWindow(ExerciseContext& context, Interaction& ui,
-                                                         QWidget* parent)
+IncomeStatementDesignWindow::IncomeStatementDesignWindow(
+    ExerciseContext& context, Interaction& ui, std::function<void(const QString&)> showPage,
+    QWidget* parent)
     : QDialog(parent)
     , m_services(ExerciseServices::openIn(context))
     , m_ui(ui)
+    , m_showPage(std::move(showPage))
+    , m_exerciseName(context.exerciseName())
+    , m_dataFolder(context.dataDirectory())
     , m_texts(&context.pickerTexts())
     , m_design(m_services.onExercise<IncomeStatementDesign>(ui))
     , m_caption(QStringLiteral("Definición de Estado de Resultados"))
@@ -44,7 +53,9 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(ExerciseContext& contex
     , m_items(new QTableWidget(0, 3, this))
     , m_item(new CodeField(this, 8))
     , m_add(new QPushButton(QStringLiteral("Agregar"), this))
-    , m_remove(new QPushButton(QStringLiteral("Borrar"), this)) {
+    , m_find(new QPushButton(QStringLiteral("Buscar"), this))
+    , m_remove(new QPushButton(QStringLiteral("Borrar"), this))
+    , m_modify(new QPushButton(QStringLiteral("Modificar"), this)) {
     setObjectName(QStringLiteral("frmEstadoResultados"));
     auto* toolbar = new QToolBar(this);
     for (const char* name : kActions)
@@ -59,6 +70,8 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(ExerciseContext& contex
             &IncomeStatementDesignWindow::removeCurrent);
     connect(action(QStringLiteral("Cancelar")), &QAction::triggered, this,
             &IncomeStatementDesignWindow::cancel);
+    connect(action(QStringLiteral("Buscar")), &QAction::triggered, this,
+            &IncomeStatementDesignWindow::findConcept);
     connect(action(QStringLiteral("Salir")), &QAction::triggered, this, &QDialog::close);
     connect(action(QStringLiteral("Top")), &QAction::triggered, this, [this] { showConcept(0); });
     connect(action(QStringLiteral("Prev")), &QAction::triggered, this,
@@ -78,8 +91,13 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(ExerciseContext& contex
     m_items->horizontalHeader()->setStretchLastSection(true);
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_item->setLookup([this] { return pickAccountCode(m_services, m_ui, this, m_texts); });
+    m_item->setLookup([this] { return pickItem(); });
     m_item->setEnterCheck([this] { return checkItem(); });
+    // Leaving the code (or a code chosen in the lookup) shows its name or refuses it; moving
+    // to "Agregar"/"Aceptar" leaves the check to the button, so it is said once.
+    m_item->setLeaveCheck([this] {
+        if (QApplication::focusWidget() != m_add) checkItem();
+    });
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Descripción del Concepto:"), m_description);
     form->addRow(QStringLiteral("Orden / Posición dentro del Informe:"), m_position);
@@ -88,7 +106,9 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(ExerciseContext& contex
     editor->addWidget(new QLabel(QStringLiteral("Cuenta / Sub Cuenta"), this));
     editor->addWidget(m_item);
     editor->addWidget(m_add);
+    editor->addWidget(m_find);
     editor->addWidget(m_remove);
+    editor->addWidget(m_modify);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolbar);
     layout->addLayout(form);
@@ -97,13 +117,23 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(ExerciseContext& contex
     layout->addWidget(new QLabel(
         QStringLiteral("[ F1 Buscar ]   [ F2 Nuevo ]   [ F10 Guardar ]   [ F12 Imprimir ]"), this));
     connect(m_add, &QPushButton::clicked, this, &IncomeStatementDesignWindow::addItem);
+    connect(m_find, &QPushButton::clicked, m_item, &CodeField::runLookup);
     connect(m_remove, &QPushButton::clicked, this, &IncomeStatementDesignWindow::removeItem);
+    connect(m_modify, &QPushButton::clicked, this, &IncomeStatementDesignWindow::modifyItem);
+    selectOnEntryAll(this);
+    enterMovesOnAll(this);
     reload(0);
 }
 
 QAction* IncomeStatementDesignWindow::action(const QString& name) const {
     for (QAction* a : m_actions)
         if (a->text() == name) return a;
+    return nullptr;
+}
+
+QPushButton* IncomeStatementDesignWindow::itemButton(const QString& name) const {
+    for (QPushButton* b : {m_add, m_find, m_remove, m_modify})
+        if (b->text() == name) return b;
     return nullptr;
 }
 
@@ -118,6 +148,7 @@ void IncomeStatementDesignWindow::reload(qint64 showCode) {
     int index = m_concepts.empty() ? -1 : 0;
     for (int i = 0; i < int(m_concepts.size()); ++i)
         if (m_concepts[std::size_t(i)].code == showCode) index = i;
+    clearItemEditor();
     setMode(Mode::Browsing);
     showConcept(index);
 }
@@ -132,18 +163,20 @@ void IncomeStatementDesignWindow::showConcept(int index) {
     m_items->setRowCount(0);
     for (const QString& item : c ? c->items : QStringList())
         appendRow(item);
+    clearItemEditor();
     setMode(m_mode);
 }
 
 // An item's name: the account's for level 1, the concept's above.
-QString IncomeStatementDesignWindow::nameOf(const QString& item) const {
-    if (m_level > 1) {
-        for (const Concept& c : m_concepts)
-            if (QString::number(c.code) == item.trimmed()) return c.name;
-        return {};
-    }
+QString IncomeStatementDesignWindow::nameOf(const QString& item) {
+    return unlessCancelled([&] { return m_design.itemName(item, m_level, m_concepts); }, QString());
+}
+
+// The item lookup: the chart for a level-1 concept, the concepts of lower levels above.
+QString IncomeStatementDesignWindow::pickItem() {
+    if (m_level <= 1) return pickAccountCode(m_services, m_ui, this, m_texts);
     return unlessCancelled(
-        [&] { return m_services.onExercise<ChartLookup>(m_ui).accountName(item); }, QString());
+        [&] { return runLookup(m_design.conceptRows(m_level), m_ui, this, m_texts); }, QString());
 }
 
 void IncomeStatementDesignWindow::appendRow(const QString& item) {
@@ -167,9 +200,10 @@ void IncomeStatementDesignWindow::setMode(Mode mode) {
         a->setEnabled(always ||
                       (editing ? whileEditing : !whileEditing && (any || name == u"Nuevo")));
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_description, m_position, m_operation,
-                                                      m_item, m_add, m_remove})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_description, m_position, m_operation, m_item, m_add})
         w->setEnabled(editing);
+    updateItemEditor();
     setWindowTitle(m_caption + (mode == Mode::Adding    ? QStringLiteral(" - [ALTA]")
                                 : mode == Mode::Editing ? QStringLiteral(" - [EDICION]")
                                                         : QString()));
@@ -182,6 +216,7 @@ void IncomeStatementDesignWindow::addNew() {
     m_position->setText(QStringLiteral("0"));
     m_operation->setCurrentIndex(0);
     m_items->setRowCount(0);
+    clearItemEditor();
     setMode(Mode::Adding);
     m_description->setFocus();
 }
@@ -206,6 +241,15 @@ Concept IncomeStatementDesignWindow::typed() const {
 
 void IncomeStatementDesignWindow::save() {
     if (m_mode == Mode::Browsing) return;
+    // A code typed in the editor and never added would be lost without a word.
+    if (!m_item->text().trimmed().isEmpty()) {
+        m_ui.message(QStringLiteral("El renglón ") + m_item->text().trimmed() +
+                         QStringLiteral(" no fue agregado: use \"") + m_add->text() +
+                         QStringLiteral("\" o borre el código antes de guardar."),
+                     Icon::Information);
+        m_item->lineEdit()->setFocus();
+        return;
+    }
     const ConceptResult r = m_design.save(typed());
     if (r.status == ConceptResult::Status::Refused) {
         m_ui.message(r.message, r.icon);
@@ -226,29 +270,43 @@ void IncomeStatementDesignWindow::removeCurrent() {
 }
 
 void IncomeStatementDesignWindow::cancel() {
+    clearItemEditor(); // before the editor is disabled, which would check what it holds
     setMode(Mode::Browsing);
     showConcept(int(m_concepts.size()) - 1);
 }
 
+// The code in the editor, as saving will check it: an account of the chart for level 1, a
+// concept of a lower level above.
 bool IncomeStatementDesignWindow::checkItem() {
     const QString code = m_item->text().trimmed();
     if (code.isEmpty()) return true;
-    if (m_level <= 1 && nameOf(code).isEmpty() &&
-        !unlessCancelled([&] { return m_services.onExercise<ChartLookup>(m_ui).account(code); },
-                         std::optional<AccountInfo>())) {
-        m_ui.message(QStringLiteral("Cuenta Contable inexistente"), Icon::Information);
+    const auto check = unlessCancelled(
+        [&] { return std::optional(m_design.checkItem(code, m_level, m_concepts)); },
+        std::optional<ItemCheck>());
+    if (!check) return false;
+    if (*check != ItemCheck::Fits) {
+        m_ui.message(*check == ItemCheck::NoAccount ? QStringLiteral("Cuenta Contable inexistente")
+                                                    : itemFaultText(*check, code),
+                     Icon::Information);
         m_item->setName({});
+        m_item->lineEdit()->setFocus();
         return false;
     }
     m_item->setName(nameOf(code));
     return true;
 }
 
+// "Agregar" appends the item; while a row is changed ("Aceptar") it writes that row.
 void IncomeStatementDesignWindow::addItem() {
     if (m_item->text().trimmed().isEmpty() || !checkItem()) return;
-    appendRow(m_item->text().trimmed());
-    m_item->setText({});
-    m_item->setName({});
+    const QString code = m_item->text().trimmed();
+    if (m_changingRow >= 0 && m_changingRow < m_items->rowCount()) {
+        m_items->item(m_changingRow, 0)->setText(code);
+        m_items->item(m_changingRow, 1)->setText(nameOf(code));
+    } else {
+        appendRow(code);
+    }
+    clearItemEditor();
     m_item->lineEdit()->setFocus();
 }
 
@@ -263,12 +321,77 @@ void IncomeStatementDesignWindow::removeItem() {
         m_items->removeRow(rows.front().row());
 }
 
+// "Modificar": the selected row goes into the editor and "Aceptar" writes it back.
+void IncomeStatementDesignWindow::modifyItem() {
+    const auto rows = m_items->selectionModel()->selectedRows();
+    if (rows.size() != 1) {
+        m_ui.message(QStringLiteral("Para modificar seleccione unicamente un solo renglón"),
+                     Icon::Information);
+        return;
+    }
+    m_changingRow = rows.front().row();
+    m_item->setText(m_items->item(m_changingRow, 0)->text());
+    m_item->setName(m_items->item(m_changingRow, 1)->text());
+    updateItemEditor();
+    m_item->lineEdit()->setFocus();
+}
+
+void IncomeStatementDesignWindow::clearItemEditor() {
+    m_changingRow = -1;
+    m_item->setText({});
+    m_item->setName({});
+    updateItemEditor();
+}
+
+// While a row is changed only "Aceptar" is offered, as the editor holds that row.
+void IncomeStatementDesignWindow::updateItemEditor() {
+    const bool changing = m_changingRow >= 0;
+    m_add->setText(changing ? QStringLiteral("Aceptar") : QStringLiteral("Agregar"));
+    for (QPushButton* b : {m_find, m_remove, m_modify})
+        b->setEnabled(m_mode != Mode::Browsing && !changing);
+}
+
+// The toolbar's "Buscar": the concept lookup, in position order.
+void IncomeStatementDesignWindow::findConcept() {
+    if (m_mode != Mode::Browsing) return;
+    const QString code = unlessCancelled(
+        [&] { return runLookup(m_design.conceptRows(), m_ui, this, m_texts); }, QString());
+    if (code.isEmpty()) return;
+    for (int i = 0; i < int(m_concepts.size()); ++i)
+        if (QString::number(m_concepts[std::size_t(i)].code) == code) return showConcept(i);
+    reload(code.toLongLong()); // added since the list was read
+}
+
+// F12: the stored design as a page in the HTML window, which prints and saves it. Only while
+// browsing, so that what is printed is what is on screen.
+void IncomeStatementDesignWindow::print() {
+    if (m_mode != Mode::Browsing) return;
+    const auto design = unlessCancelled([&] { return std::optional(printedDesign(m_design)); },
+                                        std::optional<std::vector<PrintedConcept>>());
+    if (!design) return;
+    if (design->empty()) {
+        m_ui.message(QStringLiteral("No hay conceptos para imprimir"), Icon::Information);
+        return;
+    }
+    QString error;
+    const auto path = writeIncomeStatementPage(
+        designPage(*design, m_exerciseName, QDateTime::currentDateTime()), m_dataFolder, error,
+        QStringLiteral("Diseño Estado de Resultados.html"));
+    if (!path) {
+        m_ui.message(QStringLiteral("No se pudo escribir el informe: ") + error, Icon::Error);
+        return;
+    }
+    if (m_showPage) m_showPage(*path);
+}
+
 void IncomeStatementDesignWindow::keyPressEvent(QKeyEvent* event) {
     const auto enabled = [this](const char* name) {
         return action(QString::fromLatin1(name))->isEnabled();
     };
+    if (event->key() == Qt::Key_F1 && enabled("Buscar")) return findConcept();
     if (event->key() == Qt::Key_F2 && enabled("Nuevo")) return addNew();
     if (event->key() == Qt::Key_F10 && enabled("Guardar")) return save();
+    if (event->key() == Qt::Key_F12) return print();
     QDialog::keyPressEvent(event);
 }
 

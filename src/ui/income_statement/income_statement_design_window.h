@@ -1,8 +1,9 @@
 // The income statement design window ("Definición de Estado de Resultados"): browses the
-// concepts in position order, adds and edits one with its items (account codes for level 1,
-// concept numbers above), saves it whole through the design service, deletes it. The level
-// a concept was stored with is kept when it is saved again; Esc while adding or editing asks
-// before the typed work is thrown away.
+// concepts in position order or finds one with the lookup (F1), adds and edits one with its
+// items (account codes for level 1, concept numbers of lower levels above; an item is added,
+// changed in place or deleted), saves it whole through the design service, deletes it, and
+// prints the stored design (F12). The level a concept was stored with is kept when it is
+// saved again; Esc while adding or editing asks before the typed work is thrown away.
 #pragma once
 
 #include "core/common/interaction.h"
@@ -12,6 +13,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -33,7 +35,9 @@ class IncomeStatementDesignWindow : public QDialog {
 public:
     enum class Mode { Browsing, Adding, Editing };
 
+    // `showPage` shows a written page (the HTML window; tests record it).
     IncomeStatementDesignWindow(ExerciseContext& context, Interaction& ui,
+                                std::function<void(const QString& path)> showPage = {},
                                 QWidget* parent = nullptr);
 
     Mode mode() const { return m_mode; }
@@ -43,6 +47,9 @@ public:
     QTableWidget* items() const { return m_items; }
     CodeField* itemField() const { return m_item; }
     QAction* action(const QString& name) const; // "Nuevo", "Guardar" ...
+    // The item editor's buttons: "Agregar" (reads "Aceptar" while a row is changed),
+    // "Buscar", "Borrar", "Modificar".
+    QPushButton* itemButton(const QString& name) const;
     const Concept* current() const;
 
 public slots:
@@ -53,6 +60,9 @@ public slots:
     void cancel();
     void addItem();
     void removeItem();
+    void modifyItem();
+    void findConcept();
+    void print();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,17 +74,24 @@ private:
     void setMode(Mode mode);
     Concept typed() const;
     bool checkItem();
-    QString nameOf(const QString& item) const;
+    QString nameOf(const QString& item);
+    QString pickItem();
     void appendRow(const QString& item);
+    void clearItemEditor();
+    void updateItemEditor();
 
     ExerciseServices m_services;
     Interaction& m_ui;
+    std::function<void(const QString&)> m_showPage;
+    QString m_exerciseName;
+    QString m_dataFolder;
     PickerTexts* m_texts;
     IncomeStatementDesign m_design;
     std::vector<Concept> m_concepts;
     int m_index = -1;
     Mode m_mode = Mode::Browsing;
-    int m_level = 1; // the level of the concept shown, kept on saving
+    int m_level = 1;        // the level of the concept shown, kept on saving
+    int m_changingRow = -1; // the row "Modificar" loaded into the item editor
     QString m_caption;
     QLineEdit* m_description;
     QLineEdit* m_position;
@@ -82,7 +99,9 @@ private:
     QTableWidget* m_items;
     CodeField* m_item;
     QPushButton* m_add;
+    QPushButton* m_find;
     QPushButton* m_remove;
+    QPushButton* m_modify;
     std::vector<QAction*> m_actions;
 };
 

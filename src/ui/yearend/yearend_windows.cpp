@@ -62,19 +62,23 @@ void registerYearEndWindows(WindowRegistry& registry, ExerciseContext& context, 
         if (!ExerciseServices::of(context, true)) return nullptr;
         return new YearEndWindow(context, ui, databasePassword(), parent);
     });
+    // Both income statement windows show their pages in the HTML window.
+    auto showPageOver = [&context, &ui](QWidget* parent) {
+        return [&context, &ui, parent](const QString& path) {
+            HtmlWindow page(context.paths().historyFolder(), ui, parent);
+            page.showReport(path);
+        };
+    };
     registry.add(QStringLiteral("incomeStatementReport"),
-                 [&context, &ui](QWidget* parent) -> QWidget* {
+                 [&context, &ui, showPageOver](QWidget* parent) -> QWidget* {
                      if (!ExerciseServices::of(context, true)) return nullptr;
-                     auto show = [&context, &ui, parent](const QString& path) {
-                         HtmlWindow page(context.paths().historyFolder(), ui, parent);
-                         page.showReport(path);
-                     };
-                     return new IncomeStatementWindow(context, ui, show, parent);
+                     return new IncomeStatementWindow(context, ui, showPageOver(parent), parent);
                  });
     registry.add(QStringLiteral("incomeStatementDesign"),
-                 [&context, &ui](QWidget* parent) -> QWidget* {
+                 [&context, &ui, showPageOver](QWidget* parent) -> QWidget* {
                      if (!ExerciseServices::of(context, true)) return nullptr;
-                     return new IncomeStatementDesignWindow(context, ui, parent);
+                     return new IncomeStatementDesignWindow(context, ui, showPageOver(parent),
+                                                            parent);
                  });
     registry.add(QStringLiteral("incomeStatementImport"),
                  [&context, &ui](QWidget* parent) -> QWidget* {
