@@ -73,6 +73,26 @@ TEST_F(YearEndWindows, TheClosingTypeFieldRefusesAnUnknownTypeAndKeepsTheFocus) 
     EXPECT_EQ(window.typeField()->name(), u"Cierre"_s);
 }
 
+// Insert in the type field opens the entry types window over the closing window; a type
+// added there is taken by the field afterwards.
+TEST_F(YearEndWindows, InsertInTheClosingTypeOpensTheEntryTypes) {
+    std::vector<QWidget*> openedOver;
+    ClosingWindow window(data.context(), ui, [&](QWidget* over) {
+        openedOver.push_back(over);
+        data.exercise().execute(
+            "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('AJ', 'Ajuste', 'N')");
+    });
+    test::showActive(window);
+    QLineEdit* type = window.typeField()->lineEdit();
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Insert);
+    EXPECT_EQ(openedOver, std::vector<QWidget*>{&window});
+    QTest::keyClicks(type, u"aj"_s);
+    QTest::keyClick(type, Qt::Key_Return);
+    EXPECT_EQ(window.typeField()->name(), u"Ajuste"_s);
+    EXPECT_TRUE(ui.events().empty());
+}
+
 TEST_F(YearEndWindows, StartGeneratesTheClosingEntryAndClosesTheWindow) {
     ClosingWindow window(data.context(), ui);
     test::showActive(window);
