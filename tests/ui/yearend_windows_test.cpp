@@ -291,6 +291,26 @@ TEST_F(DesignWindow, ANewConceptIsSavedWithItsItems) {
     EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
 }
 
+// Eliminar asks (No keeps the concept); a concept that a higher one counts among its items is
+// not deleted, or the higher one would lose it without a word.
+TEST_F(DesignWindow, EliminarAsksAndKeepsAConceptAHigherOneCounts) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    ui.queueAnswer(Answer::Yes);
+    window.action(u"Eliminar"_s)->trigger();
+    EXPECT_EQ(messages(), QStringList{u"El concepto no puede eliminarse: es renglón de 2 - Bruto. "
+                                      u"Quítelo de allí primero."_s});
+    window.action(u"Last"_s)->trigger();
+    ui.queueAnswer(Answer::No);
+    window.action(u"Eliminar"_s)->trigger();
+    EXPECT_EQ(stored().size(), 2u);
+    ui.queueAnswer(Answer::Yes);
+    window.action(u"Eliminar"_s)->trigger();
+    EXPECT_EQ(ui.eventsOf(Kind::Question).size(), 3u);
+    EXPECT_EQ(stored(), std::vector<std::string>{"1|Ventas|1|4101"});
+    EXPECT_EQ(window.descriptionField()->text(), u"Ventas"_s);
+}
+
 // "Modificar" loads the selected row into the editor and "Aceptar" writes it back, checked as
 // adding is: a missing account is refused and the row kept; a grouping account is taken (the
 // statement sums its descendants).

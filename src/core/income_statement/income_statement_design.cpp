@@ -55,6 +55,19 @@ std::optional<QString> conceptFault(jet::Database& db, const Concept& c) {
     return std::nullopt;
 }
 
+// The concepts that count `code` as one of their items ("2 - Bruto"), none for a concept
+// nothing above it names.
+QStringList conceptsNaming(const std::vector<Concept>& design, qint64 code) {
+    int level = 1;
+    for (const Concept& c : design)
+        if (c.code == code) level = c.level;
+    QStringList users;
+    for (const Concept& c : design)
+        if (c.level > 1 && c.level > level && c.items.contains(QString::number(code)))
+            users << QString::number(c.code) + QStringLiteral(" - ") + c.name;
+    return users;
+}
+
 void writeItems(jet::Database& db, qint64 code, const QStringList& items) {
     db.execute("DELETE FROM EstadoResultados_Items WHERE CodConcepto = ?",
                {jet::Value::integer(code)});
@@ -198,6 +211,12 @@ ConceptResult IncomeStatementDesign::remove(qint64 code) {
     try {
         return m_rule.run([&] {
             TransactionScope transaction(m_db);
+            // Deleted, it would count 0 in the concepts above without a word.
+            if (const QStringList users = conceptsNaming(readDesign(m_db), code); !users.isEmpty())
+                return refused(QStringLiteral("El concepto no puede eliminarse: es renglón de ") +
+                                   users.join(QStringLiteral(", ")) +
+                                   QStringLiteral(". Quítelo de allí primero."),
+                               Icon::Information);
             m_db.execute("DELETE FROM EstadoResultados_Items WHERE CodConcepto = ?",
                          {jet::Value::integer(code)});
             m_db.execute("DELETE FROM EstadoResultados WHERE CodConcepto = ?",

@@ -71,7 +71,8 @@ public:
     // Refused without items ("Debe ingresar por lo menos un renglón."), with a description
     // over 100 characters, or with an item that checkItem refuses.
     ConceptResult save(const Concept& c);
-    // Deletes a concept and its items in one transaction.
+    // Deletes a concept and its items in one transaction. Refused while a concept of a higher
+    // level counts it among its items.
     ConceptResult remove(qint64 code);
 
     // Replaces the whole design by the one of the exercise at `path` (opened only to read,

@@ -57,6 +57,7 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
     , m_remove(new QPushButton(QStringLiteral("Borrar"), this))
     , m_modify(new QPushButton(QStringLiteral("Modificar"), this)) {
     setObjectName(QStringLiteral("frmEstadoResultados"));
+    setWindowState(windowState() | Qt::WindowMaximized);
     auto* toolbar = new QToolBar(this);
     for (const char* name : kActions)
         m_actions.push_back(toolbar->addAction(QString::fromLatin1(name)));
@@ -263,7 +264,9 @@ void IncomeStatementDesignWindow::removeCurrent() {
     const Concept* c = current();
     if (!c || m_mode != Mode::Browsing) return;
     if (m_ui.ask(QStringLiteral("¿ Desea ELIMINARLO ?"), Buttons::YesNo) != Answer::Yes) return;
-    if (m_design.remove(c->code).saved()) {
+    const ConceptResult r = m_design.remove(c->code);
+    if (r.status == ConceptResult::Status::Refused) m_ui.message(r.message, r.icon);
+    if (r.saved()) {
         reload(0);
         showConcept(int(m_concepts.size()) - 1);
     }
