@@ -313,26 +313,27 @@ void IncomeStatementDesignWindow::addItem() {
     m_item->lineEdit()->setFocus();
 }
 
-void IncomeStatementDesignWindow::removeItem() {
+// The one row selected in the grid; otherwise `refusal` is said and nothing comes back.
+std::optional<int> IncomeStatementDesignWindow::selectedRow(const QString& refusal) {
     const auto rows = m_items->selectionModel()->selectedRows();
-    if (rows.size() != 1) {
-        m_ui.message(QStringLiteral("Para borrar seleccione unicamente un solo movimiento"),
-                     Icon::Information);
-        return;
-    }
-    if (m_ui.ask(QStringLiteral("¿ Elimina el renglón ?"), Buttons::YesNo) == Answer::Yes)
-        m_items->removeRow(rows.front().row());
+    if (rows.size() == 1) return rows.front().row();
+    m_ui.message(refusal, Icon::Information);
+    return std::nullopt;
+}
+
+void IncomeStatementDesignWindow::removeItem() {
+    const auto row =
+        selectedRow(QStringLiteral("Para borrar seleccione unicamente un solo movimiento"));
+    if (row && m_ui.ask(QStringLiteral("¿ Elimina el renglón ?"), Buttons::YesNo) == Answer::Yes)
+        m_items->removeRow(*row);
 }
 
 // "Modificar": the selected row goes into the editor and "Aceptar" writes it back.
 void IncomeStatementDesignWindow::modifyItem() {
-    const auto rows = m_items->selectionModel()->selectedRows();
-    if (rows.size() != 1) {
-        m_ui.message(QStringLiteral("Para modificar seleccione unicamente un solo renglón"),
-                     Icon::Information);
-        return;
-    }
-    m_changingRow = rows.front().row();
+    const auto row =
+        selectedRow(QStringLiteral("Para modificar seleccione unicamente un solo renglón"));
+    if (!row) return;
+    m_changingRow = *row;
     m_item->setText(m_items->item(m_changingRow, 0)->text());
     m_item->setName(m_items->item(m_changingRow, 1)->text());
     updateItemEditor();

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -76,6 +77,7 @@ private:
     bool checkItem();
     QString nameOf(const QString& item);
     QString pickItem();
+    std::optional<int> selectedRow(const QString& refusal);
     void appendRow(const QString& item);
     void clearItemEditor();
     void updateItemEditor();
