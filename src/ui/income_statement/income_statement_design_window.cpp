@@ -58,6 +58,40 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
     , m_modify(new QPushButton(QStringLiteral("Modificar"), this)) {
     setObjectName(QStringLiteral("frmEstadoResultados"));
     setWindowState(windowState() | Qt::WindowMaximized);
+    QToolBar* toolbar = buildToolbar();
+    m_description->setMaxLength(100);
+    m_position->setMaxLength(3);
+    m_position->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    m_operation->addItems({QStringLiteral("SUMA"), QStringLiteral("RESTA")});
+    m_items->setHorizontalHeaderLabels({QStringLiteral("Cuenta"),
+                                        QStringLiteral("Nombre de la Cuenta"),
+                                        QStringLiteral("Operación (+/-)")});
+    m_items->horizontalHeader()->setStretchLastSection(true);
+    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
+    buildItemEditor();
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Descripción del Concepto:"), m_description);
+    form->addRow(QStringLiteral("Orden / Posición dentro del Informe:"), m_position);
+    form->addRow(QStringLiteral("Operación:"), m_operation);
+    auto* editor = new QHBoxLayout;
+    editor->addWidget(new QLabel(QStringLiteral("Cuenta / Sub Cuenta"), this));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_item, m_add, m_find, m_remove, m_modify})
+        editor->addWidget(w);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addLayout(form);
+    layout->addWidget(m_items);
+    layout->addLayout(editor);
+    layout->addWidget(new QLabel(
+        QStringLiteral("[ F1 Buscar ]   [ F2 Nuevo ]   [ F10 Guardar ]   [ F12 Imprimir ]"), this));
+    selectOnEntryAll(this);
+    enterMovesOnAll(this);
+    reload(0);
+}
+
+QToolBar* IncomeStatementDesignWindow::buildToolbar() {
     auto* toolbar = new QToolBar(this);
     for (const char* name : kActions)
         m_actions.push_back(toolbar->addAction(QString::fromLatin1(name)));
@@ -81,17 +115,10 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
             [this] { showConcept(std::min(int(m_concepts.size()) - 1, m_index + 1)); });
     connect(action(QStringLiteral("Last")), &QAction::triggered, this,
             [this] { showConcept(int(m_concepts.size()) - 1); });
-    m_description->setMaxLength(100);
-    m_position->setMaxLength(3);
-    m_position->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    m_operation->addItems({QStringLiteral("SUMA"), QStringLiteral("RESTA")});
-    m_items->setHorizontalHeaderLabels({QStringLiteral("Cuenta"),
-                                        QStringLiteral("Nombre de la Cuenta"),
-                                        QStringLiteral("Operación (+/-)")});
-    m_items->horizontalHeader()->setStretchLastSection(true);
-    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return toolbar;
+}
+
+void IncomeStatementDesignWindow::buildItemEditor() {
     m_item->setLookup([this] { return pickItem(); });
     m_item->setEnterCheck([this] { return checkItem(); });
     // Leaving the code (or a code chosen in the lookup) shows its name or refuses it; moving
@@ -99,31 +126,11 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
     m_item->setLeaveCheck([this] {
         if (QApplication::focusWidget() != m_add) checkItem();
     });
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Descripción del Concepto:"), m_description);
-    form->addRow(QStringLiteral("Orden / Posición dentro del Informe:"), m_position);
-    form->addRow(QStringLiteral("Operación:"), m_operation);
-    auto* editor = new QHBoxLayout;
-    editor->addWidget(new QLabel(QStringLiteral("Cuenta / Sub Cuenta"), this));
-    editor->addWidget(m_item);
-    editor->addWidget(m_add);
-    editor->addWidget(m_find);
-    editor->addWidget(m_remove);
-    editor->addWidget(m_modify);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addLayout(form);
-    layout->addWidget(m_items);
-    layout->addLayout(editor);
-    layout->addWidget(new QLabel(
-        QStringLiteral("[ F1 Buscar ]   [ F2 Nuevo ]   [ F10 Guardar ]   [ F12 Imprimir ]"), this));
+    m_find->setFocusPolicy(Qt::NoFocus); // like the field's own button: F1 opens the lookup
     connect(m_add, &QPushButton::clicked, this, &IncomeStatementDesignWindow::addItem);
     connect(m_find, &QPushButton::clicked, m_item, &CodeField::runLookup);
     connect(m_remove, &QPushButton::clicked, this, &IncomeStatementDesignWindow::removeItem);
     connect(m_modify, &QPushButton::clicked, this, &IncomeStatementDesignWindow::modifyItem);
-    selectOnEntryAll(this);
-    enterMovesOnAll(this);
-    reload(0);
 }
 
 QAction* IncomeStatementDesignWindow::action(const QString& name) const {

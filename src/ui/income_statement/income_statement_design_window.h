@@ -22,6 +22,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolBar;
 
 namespace zorv {
 class ExerciseContext;
@@ -70,6 +71,8 @@ protected:
     void reject() override;
 
 private:
+    QToolBar* buildToolbar();
+    void buildItemEditor();
     void reload(qint64 showCode);
     void showConcept(int index);
     void setMode(Mode mode);
