@@ -4,6 +4,7 @@
 // concepts, item editor, lookups and printed design.
 #include "core/common/scripted_interaction.h"
 #include "jet/database.h"
+#include "ui/html/html_window.h"
 #include "ui/income_statement/income_statement_design_window.h"
 #include "ui/income_statement/income_statement_window.h"
 #include "ui/report/report_viewer.h"
@@ -445,6 +446,30 @@ TEST_F(DesignWindow, EscWhileEditingAsksAndAnUnaddedCodeIsNotDropped) {
     EXPECT_EQ(window.mode(), IncomeStatementDesignWindow::Mode::Browsing);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(stored(), (std::vector<std::string>{"1|Ventas|1|4101", "2|Bruto|2|1"}));
+}
+
+// Pictures of the design window while a row is changed and of its printed design in the HTML
+// window, for a person to look at: written only when ZORV_SCREENSHOT_DIR names a folder.
+TEST_F(DesignWindow, Screenshots) {
+    const QString folder = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "ZORV_SCREENSHOT_DIR not set";
+    QString page;
+    IncomeStatementDesignWindow window(data.context(), ui,
+                                       [&page](const QString& path) { page = path; });
+    window.resize(900, 560);
+    test::showActive(window);
+    QTest::keyClick(&window, Qt::Key_F12);
+    window.action(u"Editar"_s)->trigger();
+    window.items()->selectRow(0);
+    QTest::mouseClick(window.itemButton(u"Modificar"_s), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(window.grab().save(folder + u"/design_window.png"_s));
+    HtmlWindow html(data.directory(), ui);
+    ASSERT_TRUE(html.load(page));
+    html.resize(900, 500);
+    test::showActive(html);
+    QTest::qWait(50);
+    EXPECT_TRUE(html.grab().save(folder + u"/design_page.png"_s));
 }
 
 } // namespace

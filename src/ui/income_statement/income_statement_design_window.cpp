@@ -67,7 +67,9 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
     m_items->setHorizontalHeaderLabels({QStringLiteral("Cuenta"),
                                         QStringLiteral("Nombre de la Cuenta"),
                                         QStringLiteral("Operación (+/-)")});
-    m_items->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the width; the code and the sign keep what they need.
+    m_items->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
     buildItemEditor();
