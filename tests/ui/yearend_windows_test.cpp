@@ -448,8 +448,9 @@ TEST_F(DesignWindow, EscWhileEditingAsksAndAnUnaddedCodeIsNotDropped) {
     EXPECT_EQ(stored(), (std::vector<std::string>{"1|Ventas|1|4101", "2|Bruto|2|1"}));
 }
 
-// Pictures of the design window while a row is changed and of its printed design in the HTML
-// window, for a person to look at: written only when ZORV_SCREENSHOT_DIR names a folder.
+// Pictures of the design window while a row is changed, of its printed design and of the
+// income statement of that design in the HTML window, for a person to look at: written only when
+// ZORV_SCREENSHOT_DIR names a folder.
 TEST_F(DesignWindow, Screenshots) {
     const QString folder = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "ZORV_SCREENSHOT_DIR not set";
@@ -470,6 +471,11 @@ TEST_F(DesignWindow, Screenshots) {
     test::showActive(html);
     QTest::qWait(50);
     EXPECT_TRUE(html.grab().save(folder + u"/design_page.png"_s));
+    IncomeStatementWindow report(data.context(), ui, [&page](const QString& path) { page = path; });
+    report.print();
+    ASSERT_TRUE(html.load(page));
+    QTest::qWait(50);
+    EXPECT_TRUE(html.grab().save(folder + u"/income_statement_page.png"_s));
 }
 
 } // namespace
