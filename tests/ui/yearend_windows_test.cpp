@@ -292,6 +292,35 @@ TEST_F(DesignWindow, ANewConceptIsSavedWithItsItems) {
     EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
 }
 
+// A whole concept typed from the keyboard: Enter moves from field to field, the position takes
+// digits only, Enter in the code moves to "Agregar" and Enter there adds the row.
+TEST_F(DesignWindow, ANewConceptIsTypedWithEnterBetweenTheFields) {
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    QTest::keyClick(&window, Qt::Key_F2);
+    QTest::keyClicks(window.descriptionField(), u"Caja"_s);
+    QTest::keyClick(window.descriptionField(), Qt::Key_Return);
+    ASSERT_TRUE(window.positionField()->hasFocus());
+    QTest::keyClicks(window.positionField(), u"1x2"_s);
+    QTest::keyClick(window.positionField(), Qt::Key_Return);
+    ASSERT_TRUE(window.operationField()->hasFocus());
+    QTest::keyClick(window.operationField(), Qt::Key_Down);
+    QLineEdit* code = window.itemField()->lineEdit();
+    code->setFocus();
+    for (const QString& typed : {u"1101"_s, u"1102"_s}) {
+        QTest::keyClicks(code, typed);
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(code->hasFocus());
+    }
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(stored().back(), "3|Caja|1|1102");
+    EXPECT_EQ(window.current()->position, 12);
+    EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
+    EXPECT_EQ(window.current()->items, (QStringList{u"1101"_s, u"1102"_s}));
+    EXPECT_TRUE(ui.events().empty());
+}
+
 // Eliminar asks (No keeps the concept); a concept that a higher one counts among its items is
 // not deleted, or the higher one would lose it without a word.
 TEST_F(DesignWindow, EliminarAsksAndKeepsAConceptAHigherOneCounts) {
