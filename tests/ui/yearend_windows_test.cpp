@@ -292,8 +292,9 @@ TEST_F(DesignWindow, ANewConceptIsSavedWithItsItems) {
     EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
 }
 
-// A whole concept typed from the keyboard: Enter moves from field to field, the position takes
-// digits only, Enter in the code moves to "Agregar" and Enter there adds the row.
+// A whole concept typed from the keyboard: Enter moves from field to field and on into the
+// item editor, the position takes digits only, Enter in the code moves to "Agregar" and Enter
+// there adds the row.
 TEST_F(DesignWindow, ANewConceptIsTypedWithEnterBetweenTheFields) {
     IncomeStatementDesignWindow window(data.context(), ui);
     test::showActive(window);
@@ -305,8 +306,9 @@ TEST_F(DesignWindow, ANewConceptIsTypedWithEnterBetweenTheFields) {
     QTest::keyClick(window.positionField(), Qt::Key_Return);
     ASSERT_TRUE(window.operationField()->hasFocus());
     QTest::keyClick(window.operationField(), Qt::Key_Down);
+    QTest::keyClick(window.operationField(), Qt::Key_Return);
     QLineEdit* code = window.itemField()->lineEdit();
-    code->setFocus();
+    ASSERT_TRUE(code->hasFocus());
     for (const QString& typed : {u"1101"_s, u"1102"_s}) {
         QTest::keyClicks(code, typed);
         QTest::keyClick(code, Qt::Key_Return);

@@ -88,6 +88,12 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
     layout->addLayout(editor);
     layout->addWidget(new QLabel(
         QStringLiteral("[ F1 Buscar ]   [ F2 Nuevo ]   [ F10 Guardar ]   [ F12 Imprimir ]"), this));
+    // Enter runs from the concept's fields straight into the item editor; the grid, where a
+    // row is chosen for Borrar or Modificar, comes last.
+    const std::vector<QWidget*> order{m_description, m_position, m_operation, m_item,
+                                      m_add,         m_remove,   m_modify,    m_items};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     selectOnEntryAll(this);
     enterMovesOnAll(this);
     reload(0);
