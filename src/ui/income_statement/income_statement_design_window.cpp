@@ -73,6 +73,13 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
     buildItemEditor();
+    buildLayout(toolbar);
+    selectOnEntryAll(this);
+    enterMovesOnAll(this);
+    reload(0);
+}
+
+void IncomeStatementDesignWindow::buildLayout(QToolBar* toolbar) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Descripción del Concepto:"), m_description);
     form->addRow(QStringLiteral("Orden / Posición dentro del Informe:"), m_position);
@@ -94,9 +101,6 @@ IncomeStatementDesignWindow::IncomeStatementDesignWindow(
                                       m_add,         m_remove,   m_modify,    m_items};
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    selectOnEntryAll(this);
-    enterMovesOnAll(this);
-    reload(0);
 }
 
 QToolBar* IncomeStatementDesignWindow::buildToolbar() {

@@ -73,6 +73,7 @@ protected:
 private:
     QToolBar* buildToolbar();
     void buildItemEditor();
+    void buildLayout(QToolBar* toolbar);
     void reload(qint64 showCode);
     void showConcept(int index);
     void setMode(Mode mode);
