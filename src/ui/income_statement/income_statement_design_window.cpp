@@ -107,18 +107,13 @@ QToolBar* IncomeStatementDesignWindow::buildToolbar() {
     auto* toolbar = new QToolBar(this);
     for (const char* name : kActions)
         m_actions.push_back(toolbar->addAction(QString::fromLatin1(name)));
-    connect(action(QStringLiteral("Nuevo")), &QAction::triggered, this,
-            &IncomeStatementDesignWindow::addNew);
-    connect(action(QStringLiteral("Editar")), &QAction::triggered, this,
-            &IncomeStatementDesignWindow::edit);
-    connect(action(QStringLiteral("Guardar")), &QAction::triggered, this,
-            &IncomeStatementDesignWindow::save);
-    connect(action(QStringLiteral("Eliminar")), &QAction::triggered, this,
-            &IncomeStatementDesignWindow::removeCurrent);
-    connect(action(QStringLiteral("Cancelar")), &QAction::triggered, this,
-            &IncomeStatementDesignWindow::cancel);
-    connect(action(QStringLiteral("Buscar")), &QAction::triggered, this,
-            &IncomeStatementDesignWindow::findConcept);
+    using Window = IncomeStatementDesignWindow;
+    const std::pair<const char*, void (Window::*)()> handlers[] = {
+        {"Nuevo", &Window::addNew},    {"Editar", &Window::edit},
+        {"Guardar", &Window::save},    {"Eliminar", &Window::removeCurrent},
+        {"Cancelar", &Window::cancel}, {"Buscar", &Window::findConcept}};
+    for (const auto& [name, handler] : handlers)
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     connect(action(QStringLiteral("Salir")), &QAction::triggered, this, &QDialog::close);
     connect(action(QStringLiteral("Top")), &QAction::triggered, this, [this] { showConcept(0); });
     connect(action(QStringLiteral("Prev")), &QAction::triggered, this,
