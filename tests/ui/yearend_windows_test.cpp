@@ -16,6 +16,7 @@
 #include "ui/yearend/closing_window.h"
 #include "ui/yearend/opening_window.h"
 #include "ui/yearend/year_end_window.h"
+#include "ui/yearend/yearend_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,6 +322,36 @@ TEST_F(DesignWindow, ANewConceptIsTypedWithEnterBetweenTheFields) {
     EXPECT_EQ(window.current()->operation, QLatin1Char('-'));
     EXPECT_EQ(window.current()->items, (QStringList{u"1101"_s, u"1102"_s}));
     EXPECT_TRUE(ui.events().empty());
+}
+
+// The import from the menu waits while a concept is being edited (its save would land on the
+// imported design); once done, the open window shows the new design.
+TEST_F(DesignWindow, AnImportWaitsForTheEditAndShowsInTheOpenWindow) {
+    const QString other = data.directory() + u"/Archivos/Otro.mdb"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), other));
+    {
+        auto db = jet::Database::open(other.toStdString(),
+                                      {.password = test::databasePassword().toStdString()});
+        db->execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, "
+                    "Posicion, Nivel) VALUES (1, 'Ventas netas', '+', 1, 1)");
+        db->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, "
+                    "'4101')");
+    }
+    IncomeStatementDesignWindow window(data.context(), ui);
+    test::showActive(window);
+    window.action(u"Last"_s)->trigger();
+    window.action(u"Editar"_s)->trigger();
+    importIncomeStatementDesign(data.context(), ui, other);
+    EXPECT_EQ(messages(),
+              QStringList{u"Guarde o cancele el concepto que está editando en el "
+                          u"diseño del Estado de Resultados antes de importar otro."_s});
+    EXPECT_EQ(stored().size(), 2u);
+    window.action(u"Cancelar"_s)->trigger();
+    importIncomeStatementDesign(data.context(), ui, other);
+    EXPECT_EQ(messages().back(), u"El diseño se importó satisfactoriamente"_s);
+    EXPECT_EQ(stored(), std::vector<std::string>{"1|Ventas netas|1|4101"});
+    EXPECT_EQ(window.descriptionField()->text(), u"Ventas netas"_s);
+    EXPECT_EQ(window.items()->item(0, 1)->text(), u"Ventas"_s);
 }
 
 // Eliminar asks (No keeps the concept); a concept that a higher one counts among its items is

@@ -157,15 +157,22 @@ const Concept* IncomeStatementDesignWindow::current() const {
                                                             : nullptr;
 }
 
-// Rereads the concepts and shows `showCode` (the first one when 0 or gone).
+// Rereads the concepts and shows `showCode` (the first one when 0 or gone). A read given up
+// at the retry question keeps the list shown: an empty one would pass for an empty design.
 void IncomeStatementDesignWindow::reload(qint64 showCode) {
-    m_concepts = unlessCancelled([&] { return m_design.concepts(); }, std::vector<Concept>());
+    if (auto read = unlessCancelled([&] { return std::optional(m_design.concepts()); },
+                                    std::optional<std::vector<Concept>>()))
+        m_concepts = std::move(*read);
     int index = m_concepts.empty() ? -1 : 0;
     for (int i = 0; i < int(m_concepts.size()); ++i)
         if (m_concepts[std::size_t(i)].code == showCode) index = i;
     clearItemEditor();
     setMode(Mode::Browsing);
     showConcept(index);
+}
+
+void IncomeStatementDesignWindow::refresh() {
+    if (m_mode == Mode::Browsing) reload(current() ? current()->code : 0);
 }
 
 void IncomeStatementDesignWindow::showConcept(int index) {

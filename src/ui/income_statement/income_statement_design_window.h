@@ -65,6 +65,9 @@ public slots:
     void modifyItem();
     void findConcept();
     void print();
+    // Reads the design again and shows the same concept, while browsing (adding or editing,
+    // nothing changes): after the design was replaced elsewhere.
+    void refresh();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
