@@ -51,6 +51,16 @@ protected:
             out << e.text;
         return out;
     }
+    // Another exercise beside this one, made from the empty template and filled by `sql`.
+    QString otherExercise(const QString& name, std::initializer_list<const char*> sql) {
+        const QString path = data.directory() + u"/Archivos/"_s + name + u".mdb"_s;
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), path));
+        auto db = jet::Database::open(path.toStdString(),
+                                      {.password = test::databasePassword().toStdString()});
+        for (const char* statement : sql)
+            db->execute(statement);
+        return path;
+    }
     qint64 count(const std::string& sql) {
         jet::Cursor c = data.exercise().query(sql);
         return c.next() ? c.value(0).toInt() : -1;
@@ -110,18 +120,13 @@ TEST_F(YearEndWindows, StartGeneratesTheClosingEntryAndClosesTheWindow) {
 // The source's closing entry names an account this chart lacks: nothing is written and the
 // viewer shows it from the scratch database's Informe with AsiAper.Rpt.
 TEST_F(YearEndWindows, TheOpeningShowsTheAccountsToMendInTheReport) {
-    const QString previous = data.directory() + u"/Archivos/Anterior.mdb"_s;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), previous));
-    {
-        auto db = jet::Database::open(previous.toStdString(),
-                                      {.password = test::databasePassword().toStdString()});
-        db->execute("INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (9999999, "
-                    "#12/31/2023#, 'ASIENTO DE CIERRE')");
-        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
-                    "(9999999, #12/31/2023#, '1101', 0, 80)");
-        db->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
-                    "(9999999, #12/31/2023#, '7777', 80, 0)");
-    }
+    otherExercise(u"Anterior"_s,
+                  {"INSERT INTO Asientos (Asiento, Fecha, Detalle) VALUES (9999999, "
+                   "#12/31/2023#, 'ASIENTO DE CIERRE')",
+                   "INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                   "(9999999, #12/31/2023#, '1101', 0, 80)",
+                   "INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) VALUES "
+                   "(9999999, #12/31/2023#, '7777', 80, 0)"});
     ReportViewer viewer(ui, data.directory());
     OpeningWindow window(data.context(), ui, test::databasePassword(), viewer);
     test::showActive(window);
@@ -327,16 +332,11 @@ TEST_F(DesignWindow, ANewConceptIsTypedWithEnterBetweenTheFields) {
 // The import from the menu waits while a concept is being edited (its save would land on the
 // imported design); once done, the open window shows the new design.
 TEST_F(DesignWindow, AnImportWaitsForTheEditAndShowsInTheOpenWindow) {
-    const QString other = data.directory() + u"/Archivos/Otro.mdb"_s;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_TEMPLATE_PATH), other));
-    {
-        auto db = jet::Database::open(other.toStdString(),
-                                      {.password = test::databasePassword().toStdString()});
-        db->execute("INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, "
-                    "Posicion, Nivel) VALUES (1, 'Ventas netas', '+', 1, 1)");
-        db->execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, "
-                    "'4101')");
-    }
+    const QString other = otherExercise(
+        u"Otro"_s, {"INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, "
+                    "Posicion, Nivel) VALUES (1, 'Ventas netas', '+', 1, 1)",
+                    "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, "
+                    "'4101')"});
     IncomeStatementDesignWindow window(data.context(), ui);
     test::showActive(window);
     window.action(u"Last"_s)->trigger();
