@@ -85,6 +85,21 @@ TEST_F(YearEndWindows, TheClosingTypeFieldRefusesAnUnknownTypeAndKeepsTheFocus) 
     EXPECT_EQ(window.typeField()->name(), u"Cierre"_s);
 }
 
+// F1 in the type field picks an entry type from the lookup, and the field shows its name.
+TEST_F(YearEndWindows, F1InTheClosingTypePicksFromTheLookup) {
+    ClosingWindow window(data.context(), ui);
+    test::showActive(window);
+    window.typeField()->lineEdit()->setFocus();
+    test::Answering<LookupDialog> chooser([](LookupDialog* lookup) {
+        ASSERT_EQ(lookup->grid()->rowCount(), 1);
+        EXPECT_EQ(lookup->grid()->item(0, 1)->text(), u"Cierre"_s);
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+    });
+    QTest::keyClick(window.typeField()->lineEdit(), Qt::Key_F1);
+    EXPECT_EQ(window.typeField()->text(), u"CI"_s);
+    EXPECT_EQ(window.typeField()->name(), u"Cierre"_s);
+}
+
 // Insert in the type field opens the entry types window over the closing window; a type
 // added there is taken by the field afterwards.
 TEST_F(YearEndWindows, InsertInTheClosingTypeOpensTheEntryTypes) {
