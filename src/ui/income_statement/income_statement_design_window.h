@@ -3,7 +3,8 @@
 // items (account codes for level 1, concept numbers of lower levels above; an item is added,
 // changed in place or deleted), saves it whole through the design service, deletes it, and
 // prints the stored design (F12). The level a concept was stored with is kept when it is
-// saved again; Esc while adding or editing asks before the typed work is thrown away.
+// saved again; Esc while adding or editing asks before the typed work is thrown away, and a
+// code left in the item editor, never added, stops "Guardar".
 #pragma once
 
 #include "core/common/interaction.h"
