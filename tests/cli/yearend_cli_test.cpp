@@ -189,5 +189,35 @@ TEST_F(YearEndCli, TheIncomeStatementDesignTravelsAndItsReportIsWritten) {
               std::string::npos);
 }
 
+// The design changed one concept at a time, with the window's rules: each step's exit status
+// and what it says, then the design left behind.
+TEST_F(YearEndCli, TheDesignIsChangedOneConceptAtATime) {
+    struct Step {
+        const char* args;
+        int status;
+        const char* said; // in the output or the errors
+    };
+    const Step steps[] = {
+        {"add --name Ventas --item 4101 --position 1", 0, "Concepto 1 guardado"},
+        {"add --name Otros --item 9999", 2, "Cuenta Contable inexistente: 9999"},
+        {"add --item 4101", 2, "Falta la descripción (--name)."},
+        {"add --name Bruto --item 1101 --operation RESTA --position 2", 0, "Concepto 2 guardado"},
+        {"modify 1 --item 4101 --item 1 --operation resta", 0, "Concepto 1 guardado"},
+        {"modify 2 --position 1000", 2, "Valor no válido para --position."},
+        {"modify 7 --name Nada", 2, "El concepto 7 no existe."},
+        {"delete 2", 2, "agregue --yes"},
+        {"delete 2 --yes", 0, "Concepto 2 eliminado"},
+    };
+    for (const Step& step : steps) {
+        const CliRun run = on("2024", std::string("income-statement ") + step.args);
+        EXPECT_EQ(run.status, step.status) << step.args << "\n" << run.err;
+        EXPECT_NE((run.out + run.err).find(step.said), std::string::npos) << step.args << "\n"
+                                                                          << run.out << run.err;
+    }
+    EXPECT_EQ(on("2024", "income-statement export").out,
+              "CodConcepto\tNombreConcepto\tOperacion\tPosicion\tNivel\tSubcuenta\n"
+              "1\tVentas\t-\t1\t1\t4101\n1\tVentas\t-\t1\t1\t1\n");
+}
+
 } // namespace
 } // namespace zorv::test

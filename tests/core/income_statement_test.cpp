@@ -1,6 +1,7 @@
 // The income statement: the design's numbering, saving and import, and the report of a
 // two-level design with both signs against amounts computed by hand.
 #include "core/income_statement/income_statement_design.h"
+#include "core/income_statement/income_statement_design_page.h"
 #include "core/income_statement/income_statement_report.h"
 #include "db_fixtures.h"
 #include "journal_fixtures.h"
@@ -56,6 +57,8 @@ TEST(IncomeStatementDesign, SavingRefusesAndWritesNothing) {
          "Cuenta Contable inexistente: 4999"},
         {"ConceptItemThatIsNoNumber", conceptOf(u"Bruto"_s, 2, u'+', 1, {u"4101x"_s}),
          "El renglón \"4101x\" debe ser el número de un concepto del nivel inferior"},
+        {"ConceptItemNamingNoConcept", conceptOf(u"Bruto"_s, 2, u'+', 1, {u"9"_s}),
+         "Concepto inexistente en un nivel inferior: 9"},
     };
     for (const Case& c : cases) {
         JournalFixture f;
@@ -64,6 +67,73 @@ TEST(IncomeStatementDesign, SavingRefusesAndWritesNothing) {
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados"), 0) << c.name;
         EXPECT_EQ(f.count("SELECT Count(*) FROM EstadoResultados_Items"), 0) << c.name;
+    }
+}
+
+// What an item may name depends on its concept's level: an account (grouping ones too, whose
+// descendants the statement sums) for level 1, a concept of a lower level above, since only
+// those are evaluated before it.
+TEST(IncomeStatementDesign, AnItemMustNameWhatItsLevelCountsOn) {
+    JournalFixture f;
+    IncomeStatementDesign design(f.db(), f.ui);
+    design.save(conceptOf(u"Ventas"_s, 1, u'+', 2, {u"4101"_s}));
+    design.save(conceptOf(u"Bruto"_s, 2, u'+', 1, {u"1"_s}));
+    const std::vector<Concept> concepts = design.concepts();
+    struct Case {
+        const char* item;
+        int level;
+        ItemCheck check;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"4101", 1, ItemCheck::Fits, "Ventas"},
+        {"1", 1, ItemCheck::Fits, "Activo"},
+        {"4999", 1, ItemCheck::NoAccount, ""},
+        {"1", 2, ItemCheck::Fits, "Ventas"},
+        {"2", 2, ItemCheck::NoConceptBelow, "Bruto"},
+        {"2", 3, ItemCheck::Fits, "Bruto"},
+        {"9", 2, ItemCheck::NoConceptBelow, ""},
+        {"x1", 2, ItemCheck::NotANumber, ""},
+        {" ", 1, ItemCheck::Invalid, ""},
+        {"123456789", 1, ItemCheck::Invalid, ""},
+    };
+    for (const Case& c : cases) {
+        const QString item = QString::fromUtf8(c.item);
+        EXPECT_EQ(design.checkItem(item, c.level, concepts), c.check) << c.item << " " << c.level;
+        EXPECT_EQ(design.itemName(item, c.level, concepts), QString::fromUtf8(c.name))
+            << c.item << " " << c.level;
+    }
+    // The lookups: every concept by position, or those a level-2 item may name.
+    const LookupRows all = design.conceptRows();
+    ASSERT_EQ(all.rows.size(), 2u);
+    EXPECT_EQ(all.firstHeader, u"CodConcepto"_s);
+    EXPECT_EQ(all.rows[0].key + all.rows[0].second, u"2Bruto"_s);
+    const LookupRows below = design.conceptRows(2);
+    ASSERT_EQ(below.rows.size(), 1u);
+    EXPECT_EQ(below.rows[0].key, u"1"_s);
+    EXPECT_TRUE(f.ui.events().empty());
+}
+
+// The printed design, in position order: each concept, and under it each item with what it
+// names, an item naming nothing said so; texts escaped for the page.
+TEST(IncomeStatementDesign, ThePrintedDesignNamesEveryItem) {
+    JournalFixture f;
+    IncomeStatementDesign design(f.db(), f.ui);
+    design.save(conceptOf(u"Ventas & <otras>"_s, 1, u'+', 2, {u"4101"_s, u"1"_s}));
+    design.save(conceptOf(u"Bruto"_s, 2, u'-', 1, {u"1"_s}));
+    f.db().execute("INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (1, '49')");
+    const QString page = designPage(printedDesign(design), u"Empresa2024"_s,
+                                    QDateTime(QDate(2024, 4, 2), QTime(9, 5, 7)));
+    qsizetype at = 0;
+    for (const QString& wanted :
+         {u"Empresa2024"_s, u"<strong>Bruto</strong>"_s, u"RESTA"_s,
+          u"Concepto 1 - Ventas &amp; &lt;otras&gt;"_s,
+          u"<strong>Ventas &amp; &lt;otras&gt;</strong>"_s, u"SUMA"_s, u"Cuenta 4101 - Ventas"_s,
+          u"Cuenta 1 - Activo"_s, u"Cuenta 49 - (inexistente)"_s,
+          u"Informe Generado el 02/04/2024 a las 09:05:07"_s}) {
+        const qsizetype found = page.indexOf(wanted, at);
+        EXPECT_GE(found, at) << wanted.toStdString() << "\n" << page.toStdString();
+        at = std::max(at, found);
     }
 }
 
@@ -172,7 +242,13 @@ struct StatementFixture : JournalFixture {
         design.save(conceptOf(u"Resultado bruto"_s, 2, u'+', 30, {u"1"_s, u"2"_s}));
         design.save(conceptOf(u"Disponibilidades <&'>"_s, 1, u'+', 5, {u"1"_s}));
         design.save(conceptOf(u"Caja dos veces"_s, 1, u'+', 6, {u"1101"_s, u"1101"_s}));
-        design.save(conceptOf(u"Sin resultado"_s, 3, u'-', 40, {u"3"_s, u"99"_s}));
+        // Saving refuses an item that names no concept; an imported design may still hold one.
+        for (const char* sql :
+             {"INSERT INTO EstadoResultados (CodConcepto, NombreConcepto, Operacion, Posicion, "
+              "Nivel) VALUES (6, 'Sin resultado', '-', 40, 3)",
+              "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (6, '3')",
+              "INSERT INTO EstadoResultados_Items (CodConcepto, Subcuenta) VALUES (6, '99')"})
+            db().execute(sql);
     }
     std::vector<StatementRow> build(bool grouping = false) {
         return IncomeStatementReport(db(), scratch(), ui)

@@ -5,10 +5,12 @@
 #include "core/yearend/opening_entry.h"
 #include "db_fixtures.h"
 #include "journal_fixtures.h"
+#include "support/read_only.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -270,6 +272,38 @@ TEST(OpeningEntry, TheSourceFileIsNeverWritten) {
     ASSERT_EQ(f.open().status, Status::Generated);
     EXPECT_EQ(digestOf(source), before);
     EXPECT_EQ(digestOf(source + "-wal"), log);
+}
+
+// A year kept in a folder nobody may write (an archive, a read-only share). The presence lock
+// needs a file beside the database, so today such a source is refused; whichever way it goes,
+// the refusal is told with the folder, nothing is written to the new year, and the source
+// stays as it was.
+TEST(OpeningEntry, ASourceInAReadOnlyFolderIsReadOrToldWhole) {
+    TwoYears f;
+    saleAndPurchase(f);
+    f.closeYear();
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(f.db().handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                        nullptr, nullptr),
+              SQLITE_OK);
+    const std::string folder = f.dir.file("archivo");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const QString source = QString::fromStdString(folder + "/Empresa2024.mdb");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(f.dir.file("Empresa2024.mdb")), source));
+    const QByteArray before = digestOf(source.toStdString());
+    test::ReadOnlyPath locked(folder);
+    if (!locked.made()) GTEST_SKIP() << locked.why();
+    f.ui.queueAnswer(Answer::Yes);
+    const YearEndOutcome out = OpeningEntry(*f.next, f.scratch(), f.ui, test::fixtureToday)
+                                   .generate({u"Empresa2024"_s, source}, test::fixturePassword());
+    if (out.status == Status::Generated) {
+        EXPECT_EQ(f.nextRows("SELECT Count(*) FROM Asientos"), Lines{"1"});
+    } else {
+        EXPECT_EQ(out.status, Status::Refused);
+        EXPECT_TRUE(out.message.contains(QString::fromStdString(folder)))
+            << out.message.toStdString();
+        EXPECT_EQ(f.nextRows("SELECT Count(*) FROM Asientos"), Lines{"0"});
+    }
+    EXPECT_EQ(digestOf(source.toStdString()), before);
 }
 
 TEST(OpeningEntry, NoAnswersNothing) {

@@ -4,6 +4,7 @@
 #include "core/db/field_values.h"
 
 #include "core/db/database_file.h"
+#include "core/db/lookup_query.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/transaction_scope.h"
 
@@ -27,24 +28,44 @@ ConceptResult refused(const QString& message, Icon icon = Icon::Warning) {
     return result(ConceptResult::Status::Refused, message, icon);
 }
 
+ItemCheck itemCheck(const ChartLookup& chart, const std::vector<Concept>& design,
+                    const QString& item, int level) {
+    const QString code = item.trimmed();
+    if (code.isEmpty() || item.size() > kItemSize) return ItemCheck::Invalid;
+    if (level <= 1) return chart.account(code) ? ItemCheck::Fits : ItemCheck::NoAccount;
+    bool number = false;
+    const qint64 below = code.toLongLong(&number);
+    if (!number) return ItemCheck::NotANumber;
+    for (const Concept& c : design)
+        if (c.code == below && c.level < level) return ItemCheck::Fits;
+    return ItemCheck::NoConceptBelow;
+}
+
 // What is wrong with a concept before it is written, nothing when it can be.
 std::optional<QString> conceptFault(jet::Database& db, const Concept& c) {
     if (c.items.isEmpty()) return QStringLiteral("Debe ingresar por lo menos un renglón.");
     if (c.name.size() > kNameSize)
         return QStringLiteral("La descripción del concepto no puede superar los 100 caracteres");
     const ChartLookup chart(db);
-    for (const QString& item : c.items) {
-        if (item.trimmed().isEmpty() || item.size() > kItemSize)
-            return QStringLiteral("Renglón inválido: \"") + item + QStringLiteral("\"");
-        if (c.level <= 1 && !chart.account(item))
-            return QStringLiteral("Cuenta Contable inexistente: ") + item.trimmed();
-        bool number = false;
-        item.trimmed().toLongLong(&number);
-        if (c.level > 1 && !number)
-            return QStringLiteral("El renglón \"") + item.trimmed() +
-                   QStringLiteral("\" debe ser el número de un concepto del nivel inferior");
-    }
+    const std::vector<Concept> design = c.level > 1 ? readDesign(db) : std::vector<Concept>();
+    for (const QString& item : c.items)
+        if (const ItemCheck check = itemCheck(chart, design, item, c.level);
+            check != ItemCheck::Fits)
+            return itemFaultText(check, item);
     return std::nullopt;
+}
+
+// The concepts that count `code` as one of their items ("2 - Bruto"), none for a concept
+// nothing above it names.
+QStringList conceptsNaming(const std::vector<Concept>& design, qint64 code) {
+    int level = 1;
+    for (const Concept& c : design)
+        if (c.code == code) level = c.level;
+    QStringList users;
+    for (const Concept& c : design)
+        if (c.level > 1 && c.level > level && c.items.contains(QString::number(code)))
+            users << QString::number(c.code) + QStringLiteral(" - ") + c.name;
+    return users;
 }
 
 void writeItems(jet::Database& db, qint64 code, const QStringList& items) {
@@ -75,6 +96,24 @@ void writeConcept(jet::Database& db, const Concept& c) {
 }
 
 } // namespace
+
+QString itemFaultText(ItemCheck check, const QString& item) {
+    const QString code = item.trimmed();
+    switch (check) {
+    case ItemCheck::Fits:
+        return {};
+    case ItemCheck::Invalid:
+        return QStringLiteral("Renglón inválido: \"") + item + QStringLiteral("\"");
+    case ItemCheck::NoAccount:
+        return QStringLiteral("Cuenta Contable inexistente: ") + code;
+    case ItemCheck::NotANumber:
+        return QStringLiteral("El renglón \"") + code +
+               QStringLiteral("\" debe ser el número de un concepto del nivel inferior");
+    case ItemCheck::NoConceptBelow:
+        return QStringLiteral("Concepto inexistente en un nivel inferior: ") + code;
+    }
+    return {};
+}
 
 std::vector<Concept> readDesign(jet::Database& db) {
     std::vector<Concept> out;
@@ -120,6 +159,35 @@ qint64 IncomeStatementDesign::nextCode() {
     return m_rule.run([&] { return highestCode(m_db) + 1; });
 }
 
+LookupRows IncomeStatementDesign::conceptRows(int belowLevel) {
+    return m_rule.run([&] {
+        if (belowLevel <= 1)
+            return loadLookupRows(m_db,
+                                  "SELECT CodConcepto, NombreConcepto FROM EstadoResultados "
+                                  "ORDER BY Posicion, CodConcepto",
+                                  QStringLiteral("CodConcepto"));
+        return loadLookupRows(m_db,
+                              "SELECT CodConcepto, NombreConcepto FROM EstadoResultados WHERE "
+                              "Nz(Nivel, 0) < ? ORDER BY Posicion, CodConcepto",
+                              QStringLiteral("CodConcepto"), {jet::Value::integer(belowLevel)});
+    });
+}
+
+ItemCheck IncomeStatementDesign::checkItem(const QString& item, int level,
+                                           const std::vector<Concept>& design) {
+    return m_rule.run([&] { return itemCheck(ChartLookup(m_db), design, item, level); });
+}
+
+QString IncomeStatementDesign::itemName(const QString& item, int level,
+                                        const std::vector<Concept>& design) {
+    if (level > 1) {
+        for (const Concept& c : design)
+            if (QString::number(c.code) == item.trimmed()) return c.name;
+        return {};
+    }
+    return m_rule.run([&] { return ChartLookup(m_db).accountName(item.trimmed()); });
+}
+
 ConceptResult IncomeStatementDesign::save(const Concept& given) {
     try {
         return m_rule.run([&] {
@@ -143,6 +211,12 @@ ConceptResult IncomeStatementDesign::remove(qint64 code) {
     try {
         return m_rule.run([&] {
             TransactionScope transaction(m_db);
+            // Deleted, it would count 0 in the concepts above without a word.
+            if (const QStringList users = conceptsNaming(readDesign(m_db), code); !users.isEmpty())
+                return refused(QStringLiteral("El concepto no puede eliminarse: es renglón de ") +
+                                   users.join(QStringLiteral(", ")) +
+                                   QStringLiteral(". Quítelo de allí primero."),
+                               Icon::Information);
             m_db.execute("DELETE FROM EstadoResultados_Items WHERE CodConcepto = ?",
                          {jet::Value::integer(code)});
             m_db.execute("DELETE FROM EstadoResultados WHERE CodConcepto = ?",

@@ -158,18 +158,23 @@ QString incomeStatementPage(const std::vector<StatementRow>& rows, const QString
                 key.second + QStringLiteral("</font></td>") + crlf +
                 QStringLiteral("<td  align=right ") + cell + formatAmount(amount) +
                 QStringLiteral("</font></td>") + crlf + QStringLiteral("</tr>") + crlf;
-    for (const char* end : {"</table>", "</td>", "</tr>", "</table>", "<hr color=black>"})
+    for (const char* end : {"</table>", "</td>", "</tr>", "</table>"})
         page += QString::fromLatin1(end) + crlf;
-    page += QStringLiteral("<div align=right>Informe Generado el ") +
-            made.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a las ") +
-            made.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("</div>") + crlf +
-            QStringLiteral("</body>") + crlf + QStringLiteral("</html>") + crlf;
-    return page;
+    return page + pageEnd(made);
+}
+
+QString pageEnd(const QDateTime& made) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("<hr color=black>") + crlf +
+           QStringLiteral("<div align=right>Informe Generado el ") +
+           made.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a las ") +
+           made.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("</div>") + crlf +
+           QStringLiteral("</body>") + crlf + QStringLiteral("</html>") + crlf;
 }
 
 std::optional<QString> writeIncomeStatementPage(const QString& page, const QString& folder,
-                                                QString& error) {
-    const QString path = folder + QStringLiteral("/Estado de Resultados.html");
+                                                QString& error, const QString& fileName) {
+    const QString path = folder + QLatin1Char('/') + fileName;
     try {
         jet::AtomicFile file(path.toStdString());
         file.write((page + QStringLiteral("\r\n")).toStdString());

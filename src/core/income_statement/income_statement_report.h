@@ -53,9 +53,14 @@ private:
 QString incomeStatementPage(const std::vector<StatementRow>& rows, const QString& exerciseFile,
                             const QString& from, const QString& to, const QDateTime& made);
 
-// Writes `page` to "Estado de Resultados.html" in `folder` (the data folder, which an
-// installed program can write) whole or not at all. The path, or nothing with `error` set.
-std::optional<QString> writeIncomeStatementPage(const QString& page, const QString& folder,
-                                                QString& error);
+// The closing lines of a page: a rule, "Informe Generado el <date> a las <time>" on the
+// right, and the end of the body and of the page.
+QString pageEnd(const QDateTime& made);
+
+// Writes `page` to `fileName` in `folder` (the data folder, which an installed program can
+// write) whole or not at all. The path, or nothing with `error` set.
+std::optional<QString>
+writeIncomeStatementPage(const QString& page, const QString& folder, QString& error,
+                         const QString& fileName = QStringLiteral("Estado de Resultados.html"));
 
 } // namespace zorv

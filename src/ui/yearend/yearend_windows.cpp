@@ -14,6 +14,7 @@
 #include "ui/yearend/opening_window.h"
 #include "ui/yearend/year_end_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 
@@ -25,19 +26,42 @@ QString databasePassword() {
     return UserSettings::forUser()->databasePassword();
 }
 
+std::vector<IncomeStatementDesignWindow*> openDesignWindows() {
+    std::vector<IncomeStatementDesignWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* design = qobject_cast<IncomeStatementDesignWindow*>(w);
+            design && design->isVisible())
+            out.push_back(design);
+    return out;
+}
+
 // "Importar diseño de otro ejercicio...": a file, then the whole design or nothing.
 void importDesign(ExerciseContext& context, Interaction& ui, QWidget* parent) {
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Seleccione la base de datos del ejercicio a importar su diseño"),
         context.exerciseFolder(), QStringLiteral("Base de Datos (*.mdb)"));
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) importIncomeStatementDesign(context, ui, path);
+}
+
+} // namespace
+
+void importIncomeStatementDesign(ExerciseContext& context, Interaction& ui, const QString& path) {
+    const auto windows = openDesignWindows();
+    for (IncomeStatementDesignWindow* w : windows)
+        if (w->mode() != IncomeStatementDesignWindow::Mode::Browsing) {
+            ui.message(QStringLiteral("Guarde o cancele el concepto que está editando en el "
+                                      "diseño del Estado de Resultados antes de importar otro."),
+                       Icon::Information);
+            return;
+        }
     const ConceptResult r =
         ExerciseServices::openIn(context).onExercise<IncomeStatementDesign>(ui).importFrom(
             path, databasePassword().toStdString());
     if (!r.message.isEmpty()) ui.message(r.message, r.icon);
+    if (r.saved())
+        for (IncomeStatementDesignWindow* w : windows)
+            w->refresh();
 }
-
-} // namespace
 
 void registerYearEndWindows(WindowRegistry& registry, ExerciseContext& context, Interaction& ui,
                             std::function<ReportViewer&(QWidget*)> viewer) {
@@ -62,19 +86,23 @@ void registerYearEndWindows(WindowRegistry& registry, ExerciseContext& context, 
         if (!ExerciseServices::of(context, true)) return nullptr;
         return new YearEndWindow(context, ui, databasePassword(), parent);
     });
+    // Both income statement windows show their pages in the HTML window.
+    auto showPageOver = [&context, &ui](QWidget* parent) {
+        return [&context, &ui, parent](const QString& path) {
+            HtmlWindow page(context.paths().historyFolder(), ui, parent);
+            page.showReport(path);
+        };
+    };
     registry.add(QStringLiteral("incomeStatementReport"),
-                 [&context, &ui](QWidget* parent) -> QWidget* {
+                 [&context, &ui, showPageOver](QWidget* parent) -> QWidget* {
                      if (!ExerciseServices::of(context, true)) return nullptr;
-                     auto show = [&context, &ui, parent](const QString& path) {
-                         HtmlWindow page(context.paths().historyFolder(), ui, parent);
-                         page.showReport(path);
-                     };
-                     return new IncomeStatementWindow(context, ui, show, parent);
+                     return new IncomeStatementWindow(context, ui, showPageOver(parent), parent);
                  });
     registry.add(QStringLiteral("incomeStatementDesign"),
-                 [&context, &ui](QWidget* parent) -> QWidget* {
+                 [&context, &ui, showPageOver](QWidget* parent) -> QWidget* {
                      if (!ExerciseServices::of(context, true)) return nullptr;
-                     return new IncomeStatementDesignWindow(context, ui, parent);
+                     return new IncomeStatementDesignWindow(context, ui, showPageOver(parent),
+                                                            parent);
                  });
     registry.add(QStringLiteral("incomeStatementImport"),
                  [&context, &ui](QWidget* parent) -> QWidget* {
