@@ -96,6 +96,21 @@ ModalDriver::~ModalDriver() {
     delete m_poller;
 }
 
+PressWhenShown::PressWhenShown(QWidget* shown, Qt::Key key)
+    : QObject(shown)
+    , m_key(key) {
+    shown->installEventFilter(this);
+}
+
+bool PressWhenShown::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, [this] {
+            ++m_presses;
+            QTest::keyClick(QApplication::focusWidget(), m_key);
+        });
+    return false;
+}
+
 void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
