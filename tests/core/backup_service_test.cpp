@@ -7,6 +7,7 @@
 #include "core/backup/replaced_exercise.h"
 #include "core/common/scripted_interaction.h"
 #include "core/db/database_file.h"
+#include "core/manager/exercise_manager.h"
 #include "manager_fixtures.h"
 #include "platform/zip/zip_archive.h"
 #include "support/small_filesystem.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sys/wait.h>
@@ -250,6 +252,9 @@ TEST_F(BackupTest, EveryRestoreKeepsTheFileItReplacedAndOnlyTheNewestStay) {
         kept << result.keptFile;
     }
     EXPECT_EQ(replacedFiles(exercise()), kept.mid(kept.size() - kKeptReplacedFiles));
+    // No kept copy passes for an exercise of its own.
+    const ExerciseManager manager({QFileInfo(folder()).path(), test::qPassword(), {}, {}}, m_ui);
+    EXPECT_EQ(manager.list(), QStringList{u"Empresa"_s});
     for (qsizetype i = 0; i < kKeptReplacedFiles; ++i)
         EXPECT_TRUE(bytes(kept[kept.size() - 1 - i]) == replaced[replaced.size() - 1 - i]);
     EXPECT_EQ(entries(), (std::vector<std::string>{"1", "2"}));
