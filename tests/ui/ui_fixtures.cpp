@@ -102,11 +102,12 @@ PressWhenShown::PressWhenShown(QWidget* shown, Qt::Key key)
     shown->installEventFilter(this);
 }
 
-bool PressWhenShown::eventFilter(QObject*, QEvent* event) {
+bool PressWhenShown::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show)
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, shown = static_cast<QWidget*>(watched)] {
             ++m_presses;
-            QTest::keyClick(QApplication::focusWidget(), m_key);
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : shown, m_key);
         });
     return false;
 }
