@@ -19,7 +19,8 @@ const char* const kUsage =
     "se extrae el backup junto a él y se verifica: el archivo ZIP íntegro, una base de\n"
     "datos de ejercicio con la contraseña de los ejercicios, y la revisión del libro sin\n"
     "problemas. Se rechaza mientras alguien tenga el ejercicio abierto. Si algo falla, el\n"
-    "ejercicio queda como estaba.\n"
+    "ejercicio queda como estaba. El archivo reemplazado se conserva junto al ejercicio\n"
+    "como ARCHIVO.anterior-AAAAMMDD-HHMMSS (quedan los tres más recientes).\n"
     "\n"
     "  --from CARPETA  la carpeta que contiene el backup\n"
     "  --yes           confirma el reemplazo (sin él no se reemplaza nada)\n";

@@ -66,6 +66,14 @@ TEST_F(BackupCli, RestoreAsksAndReplacesOnlyWithYes) {
     const CliRun restored = cli(restore + " --yes");
     EXPECT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(details(db()), std::set<std::string>{"antes del backup"});
+    // The replaced file is kept beside it, as told, with the entry the restore took away.
+    const std::string told = "se conservó en:\n";
+    const std::size_t at = restored.err.find(told);
+    ASSERT_NE(at, std::string::npos) << restored.err;
+    const std::string kept = restored.err.substr(
+        at + told.size(), restored.err.find('\n', at + told.size()) - (at + told.size()));
+    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(db()).parent_path());
+    EXPECT_EQ(details(kept), (std::set<std::string>{"antes del backup", "después del backup"}));
 }
 
 // Two writers save entries in a loop, each noting an entry only once zorv-cli acknowledged

@@ -83,7 +83,9 @@ TEST_P(KilledBulkOperation, LeavesEveryPartWhollyOldOrWhollyNew) {
     ASSERT_NE(after, before);
 
     std::mt19937 random(20240229);
-    std::uniform_int_distribution<long> delay(0, long(span.count()));
+    // Half a span more than the timed run: on a loaded machine the killed runs take longer
+    // than it did, and some kills must still fall after the work (seen: none at all).
+    std::uniform_int_distribution<long> delay(0, long(span.count()) * 3 / 2);
     int untouched = 0, finished = 0, between = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const std::string work = dir.file("Work.mdb");

@@ -1,10 +1,13 @@
 // Backup and restore of an exercise through the services: a backup brings the book back as
 // it was; a second backup never replaces the first unless asked, and a cancel or a full
-// disk leaves the first whole; every refused restore leaves the exercise byte for byte.
+// disk leaves the first whole; every refused restore leaves the exercise byte for byte, and
+// a restore keeps the file it replaced.
 #include "core/backup/exercise_backup.h"
 #include "core/backup/exercise_restore.h"
+#include "core/backup/replaced_exercise.h"
 #include "core/common/scripted_interaction.h"
 #include "core/db/database_file.h"
+#include "core/manager/exercise_manager.h"
 #include "manager_fixtures.h"
 #include "platform/zip/zip_archive.h"
 #include "support/small_filesystem.h"
@@ -14,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sys/wait.h>
@@ -91,9 +95,15 @@ TEST_F(BackupTest, RestoreBringsBackTheBookOfTheBackup) {
 
     addEntry(3);
     ASSERT_EQ(entries(), (std::vector<std::string>{"1", "2", "3"}));
+    const std::string replaced = bytes(exercise());
     const BackupResult result = restore();
     ASSERT_EQ(result.outcome, BackupOutcome::Done) << lastMessage().toStdString();
-    EXPECT_EQ(lastMessage(), ExerciseRestore::finishedText());
+    EXPECT_EQ(lastMessage(), ExerciseRestore::finishedText() +
+                                 u"\nEl ejercicio reemplazado se "
+                                 u"conservó en:\n"_s +
+                                 result.keptFile);
+    EXPECT_EQ(replacedFiles(exercise()), QStringList{result.keptFile});
+    EXPECT_TRUE(bytes(result.keptFile) == replaced);
     ASSERT_TRUE(result.review);
     EXPECT_TRUE(result.review->clean());
     EXPECT_EQ(entries(), (std::vector<std::string>{"1", "2"}));
@@ -152,7 +162,9 @@ TEST_F(BackupTest, ARefusedRestoreLeavesTheExerciseByteForByte) {
         std::function<void()> prepare;
         const char* message; // the start of what the user is told
         BackupOutcome outcome = BackupOutcome::Refused;
+        std::function<void()> undo = {};
     };
+    const QString journal = exercise() + u"-journal"_s;
     std::unique_ptr<test::HolderProcess> holder;
     const Case cases[] = {
         {"archivo inexistente", [&] { QFile::remove(archive()); },
@@ -186,6 +198,14 @@ TEST_F(BackupTest, ARefusedRestoreLeavesTheExerciseByteForByte) {
              zipOf(scratch);
          },
          "Error: La revisión del libro encontró problemas en el backup."},
+        // The old file cannot be kept whole: a journal beside it that no link or copy takes.
+        {"el anterior no se puede conservar",
+         [&] {
+             std::ofstream(archive().toStdString(), std::ios::binary) << good;
+             QDir().mkdir(journal);
+         },
+         "Error: No se pudo reemplazar el ejercicio: No se pudo conservar", BackupOutcome::Failed,
+         [&] { QDir().rmdir(journal); }},
         {"ejercicio abierto en otro proceso",
          [&] {
              std::ofstream(archive().toStdString(), std::ios::binary) << good;
@@ -206,9 +226,38 @@ TEST_F(BackupTest, ARefusedRestoreLeavesTheExerciseByteForByte) {
             << lastMessage().toStdString();
         EXPECT_TRUE(bytes(exercise()) == before);
         EXPECT_TRUE(leftovers(folder()).isEmpty()) << leftovers(folder()).join(u' ').toStdString();
+        // No kept copy, whole or in part, beside the exercise.
+        EXPECT_EQ(QDir(folder()).entryList({u"Empresa.mdb.*"_s}, QDir::Files | QDir::Hidden),
+                  QStringList{});
+        if (c.undo) c.undo();
     }
     holder.reset();
     EXPECT_EQ(entries(), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// Each restore keeps the file it replaced, byte for byte, under a new name; only the
+// newest few stay.
+TEST_F(BackupTest, EveryRestoreKeepsTheFileItReplacedAndOnlyTheNewestStay) {
+    ASSERT_EQ(backup(drive()), BackupOutcome::Done);
+    QStringList kept;
+    std::vector<std::string> replaced;
+    for (int run = 0; run < kKeptReplacedFiles + 2; ++run) {
+        SCOPED_TRACE(run);
+        addEntry(10 + run);
+        replaced.push_back(bytes(exercise()));
+        const BackupResult result = restore();
+        ASSERT_EQ(result.outcome, BackupOutcome::Done) << lastMessage().toStdString();
+        EXPECT_FALSE(kept.contains(result.keptFile)); // never one kept before
+        EXPECT_TRUE(bytes(result.keptFile) == replaced.back());
+        kept << result.keptFile;
+    }
+    EXPECT_EQ(replacedFiles(exercise()), kept.mid(kept.size() - kKeptReplacedFiles));
+    // No kept copy passes for an exercise of its own.
+    const ExerciseManager manager({QFileInfo(folder()).path(), test::qPassword(), {}, {}}, m_ui);
+    EXPECT_EQ(manager.list(), QStringList{u"Empresa"_s});
+    for (qsizetype i = 0; i < kKeptReplacedFiles; ++i)
+        EXPECT_TRUE(bytes(kept[kept.size() - 1 - i]) == replaced[replaced.size() - 1 - i]);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(BackupTest, AnsweringNoChangesNothing) {

@@ -1,7 +1,7 @@
 // The backup, restore and console windows on real files: the manager's buttons open them for
 // the selected exercise; restoring the exercise open in the main window lets go of it only
-// after the user confirmed, replaces it and takes it up again; the console's statement
-// reaches the grid.
+// after the user confirmed, replaces it and takes it up again; an interrupted backup leaves
+// the older archive; the console's statement reaches the grid.
 #include "core/common/scripted_interaction.h"
 #include "core/manager/exercise_manager.h"
 #include "jet/database.h"
@@ -12,6 +12,10 @@
 #include "ui/ui_fixtures.h"
 #include "ui/widgets/input_box_dialog.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,11 +92,81 @@ TEST_F(BackupWindowTest, RestoringTheOpenExerciseLetsGoOfItAndTakesItUpAgain) {
     // Without letting go, the program's own handle keeps the file: refused.
     EXPECT_EQ(restore(nullptr, Answer::Yes).outcome, BackupOutcome::Refused);
 
-    EXPECT_EQ(restore(&mainWindow, Answer::Yes).outcome, BackupOutcome::Done);
+    const BackupResult restored = restore(&mainWindow, Answer::Yes);
+    EXPECT_EQ(restored.outcome, BackupOutcome::Done);
+    // The user is told where the replaced file was kept.
+    EXPECT_TRUE(QFileInfo::exists(restored.keptFile));
+    EXPECT_TRUE(ui.eventsOf(Kind::Message)
+                    .back()
+                    .text.endsWith(u"se conservó en:\n"_s + restored.keptFile));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(reopened, 1);
     ASSERT_TRUE(handle);
     EXPECT_EQ(accounts(*handle), withNewAccount - 1);
+}
+
+// "Interrumpir Proceso" (Space on it, or Esc) while a backup is written: without an older
+// archive none is left; with one, the older stays byte for byte. Nothing half written stays
+// in the folder.
+TEST_F(BackupWindowTest, InterruptingABackupLeavesNoArchiveAndTheOlderOneWhole) {
+    const QString archive = drive() + u"/Empresa.zip"_s;
+    auto interruptedBackup = [&](Qt::Key key) {
+        BackupWindow window({u"Empresa"_s, exercise(), test::databasePassword(), {}, false}, ui);
+        window.setFolder(drive());
+        window.overwriteBox()->setChecked(true);
+        test::showActive(window);
+        test::PressWhenShown interrupt(window.interruptButton(), key);
+        ui.queueAnswer(Answer::Ok); // "Pulsar [Aceptar] para comenzar"
+        QTest::mouseClick(window.startButton(), Qt::LeftButton);
+        EXPECT_EQ(interrupt.presses(), 1);
+        EXPECT_EQ(window.lastOutcome(), BackupOutcome::Cancelled);
+        EXPECT_TRUE(window.isVisible()); // Esc stopped the work, not the window
+        EXPECT_FALSE(window.interruptButton()->isVisible());
+        EXPECT_TRUE(window.startButton()->isEnabled());
+    };
+    interruptedBackup(Qt::Key_Space);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+
+    backup();
+    QFile older(archive);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+    open()->execute("INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('9', 'X', 0)");
+    interruptedBackup(Qt::Key_Escape);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), olderBytes);
+    EXPECT_EQ(QDir(drive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"Empresa.zip"_s});
+}
+
+// A restore interrupted while it extracts leaves the exercise as it was, keeps no copy and
+// leaves nothing beside it.
+TEST_F(BackupWindowTest, InterruptingARestoreLeavesTheExerciseAsItWas) {
+    backup();
+    open()->execute("INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES ('9', 'X', 0)");
+    QFile file(exercise());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    RestoreWindow window({u"Empresa"_s, exercise(), test::databasePassword(), {}, {}}, nullptr, ui);
+    window.setFolder(drive());
+    test::showActive(window);
+    test::PressWhenShown interrupt(window.interruptButton(), Qt::Key_Space);
+    ui.queueAnswer(Answer::Yes);
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(interrupt.presses(), 1);
+    EXPECT_EQ(window.lastResult().outcome, BackupOutcome::Cancelled);
+    EXPECT_EQ(ui.eventsOf(Kind::Message).back().text,
+              u"Proceso interrumpido.\nEl ejercicio no se modificó."_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QFileInfo(exercise())
+                  .dir()
+                  .entryList({u"Empresa.mdb*"_s, u".*"_s},
+                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"Empresa.mdb"_s});
 }
 
 TEST_F(BackupWindowTest, TheManagersButtonsOpenTheWindowsForTheSelectedExercise) {

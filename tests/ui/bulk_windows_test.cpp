@@ -2,8 +2,10 @@
 // range opens on the whole chart, so a user who fills only the destination is asked about
 // every line before anything moves; the bulk deletion window's numbers as typed reach the
 // deletion, and number fields passed through without typing delete nothing; the grouping
-// window hands its period, date and option to the generation and the deletion.
+// window hands its period, date and option to the generation and the deletion; and
+// "Interrumpir Proceso" stops each one without leaving half of it behind.
 #include "accounts_window_keys.h"
+#include "core/journal/book_check.h"
 #include "core/journal/entry_store.h"
 #include "ui/accounts/renumber_window.h"
 #include "ui/journal/bulk_deletion_window.h"
@@ -21,6 +23,7 @@
 namespace zorv::ui {
 namespace {
 
+using namespace Qt::StringLiterals;
 using Kind = ScriptedInteraction::Kind;
 using test::type;
 
@@ -58,6 +61,32 @@ protected:
         while (c.next())
             out.push_back(c.value(0).toText());
         return out;
+    }
+    // The book as text: every entry with its grouping marks, every line with its amounts.
+    std::vector<std::string> book() {
+        std::vector<std::string> out;
+        jet::Cursor c = db->query(
+            "SELECT a.Asiento, a.Agrupado, a.IdAgrupado, ai.Cuenta, ai.Debe, ai.Haber FROM "
+            "Asientos a LEFT JOIN Asientos_Items ai ON ai.Asiento = a.Asiento "
+            "ORDER BY a.Asiento, ai.ID");
+        while (c.next()) {
+            std::string row;
+            for (int i = 0; i < 6; ++i)
+                row += (c.value(i).isNull() ? std::string("-") : c.value(i).toText()) + '|';
+            out.push_back(row);
+        }
+        return out;
+    }
+    // Grouping type VA summarises the entries of type FV (all four) onto 1101 / 4101.
+    void addGroupingType() {
+        for (const char* sql :
+             {"UPDATE Asientos SET TComp = 'FV'",
+              "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('FV', 'Venta', 'N')",
+              "INSERT INTO TipoComp (Codigo, Nombre, Agrupa, AsientoAgrupa) VALUES "
+              "('VA', 'Ventas agrupadas', 'S', 'FV')",
+              "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('VA', '1101', 0)",
+              "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('VA', '4101', 1)"})
+            db->execute(sql);
     }
     QStringList texts(Kind kind) const {
         QStringList t;
@@ -136,14 +165,7 @@ TEST_F(BulkWindows, BulkDeletionTakesTheTypedNumbersAndPassingThroughDeletesNoth
 }
 
 TEST_F(BulkWindows, GroupingWindowGeneratesForThePeriodAndDeletes) {
-    for (const char* sql :
-         {"UPDATE Asientos SET TComp = 'FV'",
-          "INSERT INTO TipoComp (Codigo, Nombre, Agrupa) VALUES ('FV', 'Venta', 'N')",
-          "INSERT INTO TipoComp (Codigo, Nombre, Agrupa, AsientoAgrupa) VALUES "
-          "('VA', 'Ventas agrupadas', 'S', 'FV')",
-          "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('VA', '1101', 0)",
-          "INSERT INTO Modelos (Codigo, Cuenta, DH) VALUES ('VA', '4101', 1)"})
-        db->execute(sql);
+    addGroupingType();
     GroupingWindow window(ExerciseServices(*db), ui, &pickerTexts);
     test::showActive(window);
     EXPECT_EQ(window.toDate()->text(), QStringLiteral("31/12/2024"));
@@ -192,6 +214,101 @@ TEST_F(BulkWindows, GroupingWindowGeneratesForThePeriodAndDeletes) {
     EXPECT_EQ(rows("SELECT Count(*) FROM Asientos WHERE Agrupado = 'S' OR IdAgrupado > 0"),
               std::vector<std::string>{"0"});
     EXPECT_EQ(rows("SELECT Count(*) FROM Asientos"), std::vector<std::string>{"4"});
+}
+
+// "Interrumpir Proceso" (Space on it, or Esc in the window) while the work runs: the
+// deletion and the renumbering, each one transaction, leave the book as it was; the window
+// says so and is ready again.
+TEST_F(BulkWindows, InterruptingADeletionOrARenumberingLeavesTheBookAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<OperationWindow>()> open;
+        Qt::Key key;
+        QString told;
+    };
+    const Case cases[] = {
+        {"eliminar asientos",
+         [&] {
+             auto w = std::make_unique<BulkDeletionWindow>(ExerciseServices(*db), ui, &pickerTexts);
+             w->fromNumber()->setText(u"1"_s);
+             w->toNumber()->setText(u"4"_s);
+             return w;
+         },
+         Qt::Key_Space, u"Proceso interrumpido. No se eliminó ningún asiento."_s},
+        {"reenumerar cuentas",
+         [&] {
+             auto w = std::make_unique<RenumberWindow>(ExerciseServices(*db), ui, &pickerTexts);
+             w->toField()->setText(u"1101"_s);
+             w->destinationField()->setText(u"1102"_s);
+             return w;
+         },
+         Qt::Key_Escape, RenumberResult::stoppedMessage()},
+    };
+    const auto before = book();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OperationWindow> window = c.open();
+        test::showActive(*window);
+        test::PressWhenShown interrupt(window->interruptButton(), c.key);
+        ui.queueAnswer(Answer::Yes); // the question with the count
+        QTest::mouseClick(window->startButton(), Qt::LeftButton);
+        EXPECT_EQ(interrupt.presses(), 1);
+        EXPECT_EQ(texts(Kind::Message).last(), c.told);
+        EXPECT_EQ(book(), before);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->interruptButton()->isVisible());
+        EXPECT_TRUE(window->startButton()->isEnabled() &&
+                    window->startButton()->parentWidget()->isEnabled());
+        EXPECT_FALSE(ui.busy());
+    }
+}
+
+// A monthly generation stopped after its first month keeps January's grouping entry whole
+// (balanced, linking January's entry only) and leaves the others free and unmarked; running
+// it again groups the rest. A deletion stopped after the first grouping entry leaves the
+// others whole with their members.
+TEST_F(BulkWindows, InterruptingAGroupingRunLeavesOnlyWholeGroupingEntries) {
+    addGroupingType();
+    GroupingWindow window(ExerciseServices(*db), ui, &pickerTexts);
+    test::showActive(window);
+    auto startInterrupted = [&](Qt::Key key) {
+        test::PressWhenShown interrupt(window.interruptButton(), key);
+        QTest::mouseClick(window.startButton(), Qt::LeftButton);
+        EXPECT_EQ(interrupt.presses(), 1);
+    };
+    window.monthlyBox()->setChecked(true);
+    startInterrupted(Qt::Key_Space);
+    EXPECT_EQ(texts(Kind::Message).last(),
+              u"Proceso interrumpido. Asientos agrupadores generados: 1. Los demás asientos "
+              u"quedan sin agrupar."_s);
+    EXPECT_EQ(rows("SELECT Asiento FROM Asientos WHERE Agrupado = 'S'"),
+              std::vector<std::string>{"5"});
+    EXPECT_EQ(rows("SELECT Asiento FROM Asientos WHERE IdAgrupado = 5"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos WHERE Agrupado = 'X' OR (IdAgrupado > 0 AND "
+                   "IdAgrupado <> 5)"),
+              std::vector<std::string>{"0"});
+    EXPECT_TRUE(checkBook(*db).empty());
+
+    QTest::mouseClick(window.startButton(), Qt::LeftButton);
+    EXPECT_EQ(texts(Kind::Message).last(), GroupingEntries::finishedMessage());
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos WHERE IdAgrupado > 0"),
+              std::vector<std::string>{"4"});
+    const auto grouped = book();
+
+    window.deleteOption()->setChecked(true);
+    ui.queueAnswer(Answer::Yes); // "Confirma la eliminacion?"
+    startInterrupted(Qt::Key_Escape);
+    EXPECT_EQ(texts(Kind::Message).last(),
+              u"Proceso interrumpido. Asientos agrupadores eliminados: 1. Los demás quedan como "
+              u"estaban."_s);
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos WHERE Agrupado = 'S'"),
+              std::vector<std::string>{"3"});
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos WHERE IdAgrupado > 0"),
+              std::vector<std::string>{"3"});
+    EXPECT_EQ(rows("SELECT Count(*) FROM Asientos"), std::vector<std::string>{"7"});
+    EXPECT_TRUE(checkBook(*db).empty());
+    EXPECT_NE(book(), grouped);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/exercise/exercise_context.h"
 #include "core/exercise/startup_sequence.h"
 #include "support/temp_dir.h"
+#include "ui/backup/backup_dialog.h"
 #include "ui/shell/about_window.h"
 #include "ui/shell/background_area.h"
 #include "ui/shell/main_window.h"
@@ -98,7 +99,8 @@ TEST_F(MainWindowTest, MenusShowEveryItemOfTheTableWithOnlyTheBuiltWindowsEnable
         QStringLiteral("&Archivo > [Plan de Cuentas, Tipos de Asiento, Indices de Inflacion, "
                        "Monedas > [Carga de Monedas, Carga de Cotizaciones], "
                        "Estado de Resultados > [Diseñar Estado de Resultados, "
-                       "Importar diseño de otro ejercicio...], -, *Cambiar Empresa..., -, *Salir]"),
+                       "Importar diseño de otro ejercicio...], -, *Cambiar Empresa..., *Backup..., "
+                       "*Recuperar Backup..., -, *Salir]"),
         QStringLiteral("Asientos > [Ingresar / Modificar, Generar / Eliminar Asientos Agrupadores, "
                        "Modelos Prediseñados]"),
         QStringLiteral(
@@ -344,6 +346,26 @@ TEST_F(MainWindowTest, LeavingThePickerKeepsTheOpenExerciseAndItsWindows) {
     EXPECT_TRUE(changedTo.isEmpty());
     EXPECT_EQ(window->statusStrip()->panel(2)->text(), QStringLiteral("Ejercicio2024"));
     EXPECT_EQ(window->workArea()->subWindowList().size(), 1);
+}
+
+// "Backup..." and "Recuperar Backup..." open the manager's windows for the open exercise.
+TEST_F(MainWindowTest, BackupAndRestoreItemsOpenTheirWindowsForTheOpenExercise) {
+    auto window = openMainWindow();
+    const std::pair<const char*, const char*> cases[] = {{"backupExercise", "frmBackUp"},
+                                                         {"restoreExercise", "frmRestore"}};
+    for (const auto& [command, windowName] : cases) {
+        SCOPED_TRACE(command);
+        QString opened, exercise;
+        test::WhenDialogOpens<BackupDialog> driver([&](BackupDialog* dialog) {
+            opened = dialog->objectName();
+            exercise = dialog->findChild<QLabel*>(QStringLiteral("lblNombre"))->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        window->menuAction(QString::fromLatin1(command))->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(windowName));
+        EXPECT_EQ(exercise, QStringLiteral("Ejercicio2024"));
+    }
+    EXPECT_TRUE(ui.eventsOf(Kind::Message).empty());
 }
 
 TEST_F(MainWindowTest, ExitButtonClosesTheMainWindow) {

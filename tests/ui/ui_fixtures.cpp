@@ -96,6 +96,22 @@ ModalDriver::~ModalDriver() {
     delete m_poller;
 }
 
+PressWhenShown::PressWhenShown(QWidget* shown, Qt::Key key)
+    : QObject(shown)
+    , m_key(key) {
+    shown->installEventFilter(this);
+}
+
+bool PressWhenShown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, [this, shown = static_cast<QWidget*>(watched)] {
+            ++m_presses;
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : shown, m_key);
+        });
+    return false;
+}
+
 void showActive(QWidget& window) {
     window.show();
     window.activateWindow();

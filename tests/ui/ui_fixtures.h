@@ -53,6 +53,22 @@ public:
 // Shows `window` and makes it the active window, so its shortcuts work.
 void showActive(QWidget& window);
 
+// Presses `key` on the focused widget as soon as `shown` appears (a running window's
+// "Interrumpir Proceso"), as a user would; the key is taken at the work's first step.
+// Counts how often it pressed.
+class PressWhenShown : public QObject {
+public:
+    PressWhenShown(QWidget* shown, Qt::Key key);
+    int presses() const { return m_presses; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Qt::Key m_key;
+    int m_presses = 0;
+};
+
 // Presses Alt+`key` in the active window, as a user does for a button's underlined letter,
 // and returns once the button has clicked (a button animates such a click for a moment).
 // Fails the test when no button of `window` answers to it.

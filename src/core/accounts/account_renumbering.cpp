@@ -1,6 +1,7 @@
 // Account renumbering: set-based statements over the range, every code bound.
 #include "core/accounts/account_renumbering.h"
 
+#include "core/common/progress_stop.h"
 #include "core/journal/chart_lookup.h"
 #include "core/journal/transaction_scope.h"
 
@@ -27,10 +28,15 @@ QString RenumberResult::doneMessage() {
     return QStringLiteral("Cuentas reenumeradas");
 }
 
+QString RenumberResult::stoppedMessage() {
+    return QStringLiteral("Proceso interrumpido. No se movió ninguna cuenta.");
+}
+
 AccountRenumbering::AccountRenumbering(jet::Database& exercise, Interaction& ui)
     : m_db(exercise)
     , m_ui(ui)
-    , m_rule(ui) {}
+    , m_rule(ui)
+    , m_progress(&ui.progress()) {}
 
 // The refusals, in the order the fields are checked; `destination` receives the
 // destination's code as the chart holds it.
@@ -87,25 +93,36 @@ RenumberResult AccountRenumbering::renumber(const RenumberRequest& request) {
         if (m_ui.ask(question, Buttons::YesNo, Icon::Question,
                      QStringLiteral("Reenumerar Cuentas")) != Answer::Yes)
             return {Result::with(MaintenanceStatus::Declined), result.accounts, 0};
+        m_progress->start(5);
         result.lines = m_rule.run([&] { return move(request, destination); });
+        m_progress->finish();
         return result;
     } catch (const RetryCancelled&) {
+        m_progress->finish();
+        return {Result::with(MaintenanceStatus::Cancelled)};
+    } catch (const ProgressStopped&) {
+        m_progress->finish();
         return {Result::with(MaintenanceStatus::Cancelled)};
     }
 }
 
-// Everything in one transaction, the range read again inside it.
+// Everything in one transaction, the range read again inside it; one step per statement.
 qint64 AccountRenumbering::move(const RenumberRequest& r, const QString& destination) {
     TransactionScope transaction(m_db);
     const jet::Params params{text(destination), text(r.from.trimmed()), text(r.to.trimmed())};
     m_db.execute("UPDATE DiseñoAsientos SET NumeroCuenta = ? WHERE NumeroCuenta IN " + kRange,
                  params);
+    stepOrStop(*m_progress, 1);
     m_db.execute("UPDATE EstadoResultados_Items SET Subcuenta = ? WHERE Subcuenta IN " + kRange,
                  params);
+    stepOrStop(*m_progress, 2);
     m_db.execute("UPDATE Modelos SET Cuenta = ? WHERE Cuenta IN " + kRange, params);
+    stepOrStop(*m_progress, 3);
     const qint64 lines =
         m_db.execute("UPDATE Asientos_Items SET Cuenta = ? WHERE Cuenta IN " + kRange, params);
+    stepOrStop(*m_progress, 4);
     mergeDuplicates(destination);
+    stepOrStop(*m_progress, 5);
     transaction.commit();
     return lines;
 }

@@ -27,6 +27,8 @@ struct RenumberResult {
     qint64 lines = 0; // journal lines moved
     // "Cuentas reenumeradas", what the user is told when it is done.
     static QString doneMessage();
+    // "Proceso interrumpido. ...": what the user is told after stopping it.
+    static QString stoppedMessage();
 };
 
 class AccountRenumbering {
@@ -42,7 +44,13 @@ public:
     //     the range's accounts take the destination;
     //  2. a template that then holds the destination twice on one side, or a concept that
     //     holds it twice, keeps it once.
+    // Stopped through the progress between its statements, the transaction is rolled back:
+    // Cancelled, nothing moved.
     RenumberResult renumber(const RenumberRequest& request);
+
+    // Progress, and the cancel flag that stops the work, go to `progress` (a window's bar)
+    // instead of the Interaction's.
+    void reportProgressTo(Progress& progress) { m_progress = &progress; }
 
 private:
     RenumberResult check(const RenumberRequest& request, QString& destination);
@@ -52,6 +60,7 @@ private:
     jet::Database& m_db;
     Interaction& m_ui;
     RetryRule m_rule;
+    Progress* m_progress;
 };
 
 } // namespace zorv

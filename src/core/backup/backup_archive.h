@@ -31,6 +31,7 @@ QString archiveMemberName(const QString& databasePath);
 struct BackupResult {
     BackupOutcome outcome = BackupOutcome::Failed;
     std::optional<BookReview> review;
+    QString keptFile; // after a restore: where the replaced exercise file was kept
 };
 
 } // namespace zorv

@@ -1,12 +1,15 @@
-// The restore: extract beside the exercise, prove the copy, then one rename.
+// The restore: extract beside the exercise, prove the copy, keep the old file, then one
+// rename.
 #include "core/backup/exercise_restore.h"
 
+#include "core/backup/replaced_exercise.h"
 #include "core/backup/zip_steps.h"
 #include "core/db/database_file.h"
 #include "core/manager/database_files.h"
 #include "jet/error.h"
 #include "jet/presence_lock.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -39,7 +42,32 @@ bool inUse(const QString& path) {
     }
 }
 
+// Step 6 under the exclusive lock: the exercise keeps a second name first, then the
+// extracted file takes its place in one rename. Returns the kept name (empty when there
+// was no exercise yet); a failure removes what it kept, so nothing is changed.
+QString replaceKeepingPrevious(const QString& extracted, const QString& exercise) {
+    const QString kept = QFileInfo::exists(exercise)
+                             ? keepReplacedFile(exercise, QDateTime::currentDateTime())
+                             : QString();
+    try {
+        moveDatabase(native(extracted), native(exercise), true);
+    } catch (const jet::Error&) {
+        try {
+            if (!kept.isEmpty()) removeDatabase(native(kept));
+        } catch (const jet::Error&) {
+            // The exercise is unchanged either way; the failure told is the rename's.
+        }
+        throw;
+    }
+    return kept;
+}
+
 } // namespace
+
+QString ExerciseRestore::keptText(const QString& kept) {
+    return kept.isEmpty() ? QString()
+                          : QStringLiteral("\nEl ejercicio reemplazado se conservó en:\n") + kept;
+}
 
 QString ExerciseRestore::finishedText() {
     return QStringLiteral("La recuperación del Backup ha finalizado");
@@ -112,17 +140,22 @@ BackupResult ExerciseRestore::checkAndReplace(const RestoreRequest& request,
         refused.review = std::move(review);
         return refused;
     }
+    QString kept;
     try {
         const auto lock = jet::PresenceLock::exclusive(native(request.databasePath));
-        moveDatabase(native(extracted), native(request.databasePath), true);
+        kept = replaceKeepingPrevious(extracted, request.databasePath);
     } catch (const jet::Error& e) {
         if (e.number() == jet::kErrFileInUse) return tell(BackupOutcome::Refused, inUseText());
         return tell(BackupOutcome::Failed, QStringLiteral("Error: No se pudo reemplazar el "
                                                           "ejercicio: ") +
-                                               QString::fromStdString(e.description()));
+                                               QString::fromStdString(e.description()) + u'\n' +
+                                               kUnchanged);
     }
-    BackupResult done = tell(BackupOutcome::Done, finishedText(), Icon::Information);
+    pruneReplacedFiles(request.databasePath);
+    BackupResult done =
+        tell(BackupOutcome::Done, finishedText() + keptText(kept), Icon::Information);
     done.review = std::move(review);
+    done.keptFile = kept;
     return done;
 }
 

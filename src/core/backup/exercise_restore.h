@@ -5,9 +5,11 @@
 //  3. the database is extracted, CRC checked, to a hidden folder beside the exercise;
 //  4. it opens as one of our databases with the exercises' password;
 //  5. its book passes the check (checkBook);
-//  6. only then, holding the exercise's lock exclusively, it takes the exercise's place in
-//     one rename.
-// A refusal at any step leaves the exercise byte for byte as it was.
+//  6. only then, holding the exercise's lock exclusively, the exercise's file is kept
+//     beside it under a second name (replaced_exercise.h) and the backup takes its place
+//     in one rename.
+// A refusal at any step, a failure to keep the old file among them, leaves the exercise
+// byte for byte as it was.
 #pragma once
 
 #include "core/backup/backup_archive.h"
@@ -37,12 +39,15 @@ public:
 
     // Asks for confirmation (Yes/No), then restores, telling `progress` while extracting.
     // Every refusal and failure is told through the Interaction; success with "La
-    // recuperación del Backup ha finalizado". The result's review is the book check of the
-    // backup when it got that far. Never throws. A handle of the caller's own on the
+    // recuperación del Backup ha finalizado", followed by where the replaced file was kept
+    // (keptText). The result's review is the book check of the backup when it got that
+    // far; its keptFile the kept copy. Never throws. A handle of the caller's own on the
     // exercise counts as a user of it (step 2) unless releaseOwnHandle closed it.
     BackupResult restore(const RestoreRequest& request, Progress& progress);
 
     static QString finishedText();
+    // "\nEl ejercicio reemplazado se conservó en:\n<kept>"; nothing when nothing was kept.
+    static QString keptText(const QString& kept);
     static QString inUseText();
     static QString confirmationText();
 

@@ -1,6 +1,7 @@
 // Bulk deletion: one filter for counting and deleting, every number and date bound.
 #include "core/journal/bulk_deletion.h"
 
+#include "core/common/progress_stop.h"
 #include "core/journal/entry_writer.h"
 #include "core/journal/transaction_scope.h"
 
@@ -28,6 +29,8 @@ RangeFilter filterOf(const BulkDeletionRange& range) {
 } // namespace
 
 QString BulkDeletionResult::message() const {
+    if (status == Status::Cancelled)
+        return QStringLiteral("Proceso interrumpido. No se eliminó ningún asiento.");
     return QStringLiteral("Se eliminaron ") + QString::number(deleted) +
            QStringLiteral(" Asientos");
 }
@@ -35,7 +38,8 @@ QString BulkDeletionResult::message() const {
 BulkDeletion::BulkDeletion(jet::Database& exercise, Interaction& ui)
     : m_db(exercise)
     , m_ui(ui)
-    , m_rule(ui) {}
+    , m_rule(ui)
+    , m_progress(&ui.progress()) {}
 
 qint64 BulkDeletion::count(const BulkDeletionRange& range) {
     const RangeFilter f = filterOf(range);
@@ -56,6 +60,8 @@ BulkDeletionResult BulkDeletion::run(const BulkDeletionRange& range) {
             Answer::Yes)
             return {Status::Declined, 0};
         const RangeFilter f = filterOf(range);
+        // Each statement is one step; a stop seen after any of them rolls all back.
+        m_progress->start(3);
         const qint64 deleted = m_rule.run([&] {
             TransactionScope transaction(m_db);
             // The lines first: the relation would take them, but a file whose relation was
@@ -64,13 +70,21 @@ BulkDeletionResult BulkDeletion::run(const BulkDeletionRange& range) {
                          "Asientos WHERE " +
                              f.where + ")",
                          f.params);
+            stepOrStop(*m_progress, 1);
             const qint64 n = m_db.execute("DELETE FROM Asientos WHERE " + f.where, f.params);
+            stepOrStop(*m_progress, 2);
             releaseDanglingGroupings(m_db);
+            stepOrStop(*m_progress, 3);
             transaction.commit();
             return n;
         });
+        m_progress->finish();
         return {Status::Done, deleted};
     } catch (const RetryCancelled&) {
+        m_progress->finish();
+        return {Status::Cancelled, 0};
+    } catch (const ProgressStopped&) {
+        m_progress->finish();
         return {Status::Cancelled, 0};
     }
 }

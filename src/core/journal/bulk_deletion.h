@@ -27,11 +27,12 @@ struct BulkDeletionResult {
     enum class Status {
         Done,      // `deleted` entries went (0 for an empty range, without a question)
         Declined,  // the user answered No: nothing changed
-        Cancelled, // the user gave up at the retry question: nothing changed
+        Cancelled, // the user gave up at the retry question or stopped it: nothing changed
     };
     Status status = Status::Done;
     qint64 deleted = 0;
-    // "Se eliminaron N Asientos", what the user is told when it is Done.
+    // "Se eliminaron N Asientos", what the user is told when it is Done; when it was
+    // Cancelled, that nothing was deleted.
     QString message() const;
 };
 
@@ -45,13 +46,19 @@ public:
     // Asks "Se eliminarán N asientos. ¿ Confirma ?" (title "Confirmacion", Yes/No) when the
     // range holds any, then deletes them, their lines and the links to them, all or none.
     // Entries added to the range meanwhile by another user are deleted too: the count
-    // comes back as it was deleted.
+    // comes back as it was deleted. Stopped through the progress between its statements,
+    // the transaction is rolled back.
     BulkDeletionResult run(const BulkDeletionRange& range);
+
+    // Progress, and the cancel flag that stops the work, go to `progress` (a window's bar)
+    // instead of the Interaction's.
+    void reportProgressTo(Progress& progress) { m_progress = &progress; }
 
 private:
     jet::Database& m_db;
     Interaction& m_ui;
     RetryRule m_rule;
+    Progress* m_progress;
 };
 
 } // namespace zorv

@@ -86,11 +86,22 @@ QString GroupingEntries::finishedMessage() {
     return QStringLiteral("Proceso Finalizado!!");
 }
 
+QString GroupingEntries::stoppedMessage(const GroupingOutcome& outcome, bool deleting) {
+    if (deleting)
+        return QStringLiteral("Proceso interrumpido. Asientos agrupadores eliminados: ") +
+               QString::number(outcome.deleted) +
+               QStringLiteral(". Los demás quedan como estaban.");
+    return QStringLiteral("Proceso interrumpido. Asientos agrupadores generados: ") +
+           QString::number(outcome.generated.size()) +
+           QStringLiteral(". Los demás asientos quedan sin agrupar.");
+}
+
 GroupingEntries::GroupingEntries(jet::Database& exercise, Interaction& ui, EntryWriter::Today today)
     : m_db(exercise)
     , m_ui(ui)
     , m_rule(ui)
-    , m_writer(exercise, std::move(today)) {}
+    , m_writer(exercise, std::move(today))
+    , m_progress(&ui.progress()) {}
 
 LookupRows GroupingEntries::groupingTypeRows() {
     return m_rule.run([&] {
@@ -164,7 +175,7 @@ GroupingOutcome GroupingEntries::generatePeriods(const std::vector<GroupingPerio
                         {QStringLiteral("La fecha del asiento a generar (") + formatDate(p.date) +
                          QStringLiteral(") no está dentro del ejercicio")}};
         const std::vector<GroupingType> types = groupingTypes(type);
-        Progress& progress = m_ui.progress();
+        Progress& progress = *m_progress;
         progress.start(qint64(periods.size() * types.size()));
         qint64 done = 0;
         for (const GroupingPeriod& p : periods)
@@ -178,7 +189,7 @@ GroupingOutcome GroupingEntries::generatePeriods(const std::vector<GroupingPerio
             }
         progress.finish();
     } catch (const RetryCancelled&) {
-        m_ui.progress().finish();
+        m_progress->finish();
         outcome.status = GroupingOutcome::Status::Cancelled;
     }
     return outcome;
@@ -254,9 +265,10 @@ GroupingOutcome GroupingEntries::remove(const jet::DateTime& from, const jet::Da
             return {GroupingOutcome::Status::Refused, {}, 0, {*refused}};
         if (m_ui.ask(QStringLiteral("Confirma la eliminacion?"), Buttons::YesNo) != Answer::Yes)
             return {GroupingOutcome::Status::Declined, {}, 0, {}};
+        // The grouping entries of the types that hold members of the period.
+        std::vector<qint64> groupings;
         for (const GroupingType& t : groupingTypes(type)) {
-            // The grouping entries of the type that hold members of the period.
-            const std::vector<qint64> groupings = m_rule.run([&] {
+            const std::vector<qint64> ofType = m_rule.run([&] {
                 jet::Cursor rows = m_db.query(
                     "SELECT DISTINCT g.Asiento FROM Asientos m, Asientos g "
                     "WHERE g.Asiento = m.IdAgrupado AND g.Agrupado = 'S' AND g.TComp = ? "
@@ -268,24 +280,33 @@ GroupingOutcome GroupingEntries::remove(const jet::DateTime& from, const jet::Da
                     numbers.push_back(rows.value(0).toInt());
                 return numbers;
             });
-            for (qint64 grouping : groupings) {
-                m_rule.run([&] {
-                    TransactionScope transaction(m_db);
-                    // Still a grouping entry: a member is never deleted, whatever
-                    // another user did since it was found.
-                    if (!isGroupingEntry(m_db, grouping)) return;
-                    m_writer.remove(grouping); // frees its members
-                    transaction.commit();
-                    ++outcome.deleted;
-                });
+            groupings.insert(groupings.end(), ofType.begin(), ofType.end());
+        }
+        m_progress->start(qint64(groupings.size()));
+        for (std::size_t i = 0; i < groupings.size(); ++i) {
+            m_rule.run([&] {
+                TransactionScope transaction(m_db);
+                // Still a grouping entry: a member is never deleted, whatever another user
+                // did since it was found.
+                if (!isGroupingEntry(m_db, groupings[i])) return;
+                m_writer.remove(groupings[i]); // frees its members
+                transaction.commit();
+                ++outcome.deleted;
+            });
+            if (!m_progress->step(qint64(i + 1))) {
+                m_progress->finish();
+                outcome.status = GroupingOutcome::Status::Cancelled;
+                return outcome;
             }
         }
+        m_progress->finish();
         m_rule.run([&] {
             m_db.execute("UPDATE Asientos SET Agrupado = 'N' WHERE Agrupado = 'X' "
                          "AND Fecha >= ? AND Fecha <= ?",
                          {jet::Value::date(from), jet::Value::date(to)});
         });
     } catch (const RetryCancelled&) {
+        m_progress->finish();
         outcome.status = GroupingOutcome::Status::Cancelled;
     }
     return outcome;

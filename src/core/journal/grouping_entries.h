@@ -48,7 +48,6 @@ struct GroupingOutcome {
 // the exercise and detailed with the month's Spanish name. Empty when a date is not valid.
 std::vector<GroupingPeriod> exerciseMonths(const ExercisePeriod& exercise);
 
-
 class GroupingEntries {
 public:
     // Every step follows the retry rule through `ui`; `today` dates the saves (Carga).
@@ -60,15 +59,21 @@ public:
     // accounts, an ordinary number) and exactly the collected entries are linked to it; a
     // refusal leaves them all free. The generation date must lie in the exercise.
     GroupingOutcome generate(const GroupingPeriod& period, const QString& type = {});
-    // The same for each month of the exercise (exerciseMonths), with the progress of `ui`.
+    // The same for each month of the exercise (exerciseMonths). Stopped through the
+    // progress, the grouping entries saved so far stay, each whole; the rest stay free.
     GroupingOutcome generateMonthly(const QString& type = {});
 
     // After "Confirma la eliminacion?" (Yes/No): deletes the grouping entries (only of `type`
     // when given) that hold members dated `from` to `to`, each in one transaction, which
-    // frees their members; members are never deleted. Marks left by an interrupted run of
+    // frees their members; members are never deleted. Stopped through the progress, the
+    // ones not yet deleted stay whole. Marks left by an interrupted run of
     // an older version ("X") on entries of the period are cleared.
     GroupingOutcome remove(const jet::DateTime& from, const jet::DateTime& to,
                            const QString& type = {});
+
+    // Progress, and the cancel flag that stops the work, go to `progress` (a window's bar)
+    // instead of the Interaction's.
+    void reportProgressTo(Progress& progress) { m_progress = &progress; }
 
     // The grouping types for the type field's lookup (code, name), and the name of one;
     // nothing for a code that is not a grouping type. Both throw RetryCancelled.
@@ -77,6 +82,9 @@ public:
 
     // The message shown when a run ends: "Proceso Finalizado!!".
     static QString finishedMessage();
+    // What the user is told when a generation (or a deletion, `deleting`) was stopped: how
+    // many grouping entries were saved (deleted) before, each whole.
+    static QString stoppedMessage(const GroupingOutcome& outcome, bool deleting);
 
 private:
     struct GroupingType;
@@ -91,6 +99,7 @@ private:
     Interaction& m_ui;
     RetryRule m_rule;
     EntryWriter m_writer;
+    Progress* m_progress;
 };
 
 } // namespace zorv

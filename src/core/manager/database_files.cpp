@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace zorv {
@@ -61,6 +62,24 @@ void moveFile(const std::string& from, const std::string& to, bool replace) {
     raiseSystem("No se pudo mover", from, errno);
 }
 
+// A second name for `from`. Without hard links (FAT, some network shares) a copy, renamed
+// into place only when whole, so `to` never holds part of a file.
+void linkOrCopy(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return;
+    if (errno == EEXIST) jet::raise(jet::kErrDatabaseExists, to);
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        raiseSystem("No se pudo conservar", from, errno);
+    const std::string partial = to + ".parcial";
+    std::error_code error;
+    std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    const int failure = error ? error.value() : renameNoReplace(partial, to) == 0 ? 0 : errno;
+    if (failure == 0) return;
+    ::unlink(partial.c_str());
+    if (failure == EEXIST) jet::raise(jet::kErrDatabaseExists, to);
+    raiseSystem("No se pudo conservar", from, failure);
+}
+
 } // namespace
 
 void copyDatabase(const std::string& source, const std::string& password,
@@ -77,6 +96,22 @@ void moveDatabase(const std::string& from, const std::string& to, bool replace) 
     for (const char* suffix : kJournals)
         if (exists(from + suffix)) moveFile(from + suffix, to + suffix, true);
     removeIfPresent(from + kSharedMemory);
+}
+
+void keepDatabaseAs(const std::string& path, const std::string& kept) {
+    if (!exists(path)) jet::raise(jet::kErrCannotOpen, path);
+    if (exists(kept)) jet::raise(jet::kErrDatabaseExists, kept);
+    removeCompanions(kept); // stale journals would be read as the kept file's own
+    linkOrCopy(path, kept);
+    try {
+        for (const char* suffix : kJournals)
+            if (exists(path + suffix)) linkOrCopy(path + suffix, kept + suffix);
+    } catch (const jet::Error&) {
+        ::unlink(kept.c_str());
+        for (const char* suffix : kJournals)
+            ::unlink((kept + suffix).c_str());
+        throw;
+    }
 }
 
 void removeDatabase(const std::string& path) {

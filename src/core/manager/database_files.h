@@ -22,6 +22,13 @@ void copyDatabase(const std::string& source, const std::string& password,
 // exclusive jet::PresenceLock on each). Other failures: Error 3043 with the system's reason.
 void moveDatabase(const std::string& from, const std::string& to, bool replace);
 
+// Gives the database at `path` a second name `kept`, with its journal files, and leaves
+// `path` as it is: a hard link where the file system has them, else a copy finished under
+// a temporary name. `kept` is never overwritten (Error 3204); after any failure it is
+// absent. The caller makes sure nobody writes to `path` meanwhile. Other failures: Error
+// 3043 with the system's reason.
+void keepDatabaseAs(const std::string& path, const std::string& kept);
+
 // Deletes a database and its journal files. A missing file is no error. The caller makes
 // sure nobody has it open. Throws Error 3043 with the system's reason.
 void removeDatabase(const std::string& path);

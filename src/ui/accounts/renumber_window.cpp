@@ -19,6 +19,7 @@ RenumberWindow::RenumberWindow(const ExerciseServices& services, Interaction& ui
     , m_from(new AccountField(m_chart, texts, this))
     , m_to(new AccountField(m_chart, texts, this))
     , m_destination(new AccountField(m_chart, texts, this)) {
+    m_renumbering.reportProgressTo(progress());
     form()->addRow(QStringLiteral("Desde &Cuenta:"), m_from);
     form()->addRow(QStringLiteral("Hasta C&uenta:"), m_to);
     form()->addRow(QStringLiteral("Cuenta Destino:"), m_destination);
@@ -41,6 +42,8 @@ void RenumberWindow::start() {
     AccountField* fields[] = {m_from, m_to, m_destination};
     showRefusal(m_ui, r.outcome, fields[int(r.outcome.field)]->lineEdit());
     if (r.outcome.ok()) m_ui.message(RenumberResult::doneMessage(), Icon::Information);
+    if (r.outcome.status == MaintenanceStatus::Cancelled)
+        m_ui.message(RenumberResult::stoppedMessage(), Icon::Information);
 }
 
 } // namespace zorv::ui

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -29,9 +28,9 @@ BackupDialog::BackupDialog(const BackupDialogLayout& layout, const QString& exer
     , m_ui(ui)
     , m_folder(new QComboBox(this))
     , m_body(new QVBoxLayout)
-    , m_start(new QPushButton(this))
-    , m_exit(new QPushButton(this))
-    , m_bar(new QProgressBar(this)) {
+    , m_start(new QPushButton)
+    , m_exit(new QPushButton)
+    , m_controls(new RunControls(ui, m_start, m_exit, RunControls::Bar::Own, this)) {
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
     auto* heading = new QLabel(layout.heading, this);
@@ -49,27 +48,19 @@ BackupDialog::BackupDialog(const BackupDialogLayout& layout, const QString& exer
     m_exit->setObjectName(QStringLiteral("cmdSalir"));
     m_exit->setIcon(icon(QStringLiteral("leave")));
     m_exit->setToolTip(QStringLiteral("Salir"));
-    m_bar->setObjectName(QStringLiteral("barProgreso"));
-    m_bar->setValue(0);
-    m_progress.setBar(m_bar);
 
     auto* nameLine = new QHBoxLayout;
     nameLine->addWidget(new QLabel(QStringLiteral("Nombre del archivo:"), this));
     nameLine->addWidget(name, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_exit);
     auto* layoutBox = new QVBoxLayout(this);
     layoutBox->addWidget(heading);
     layoutBox->addWidget(folderLabel);
     layoutBox->addWidget(m_folder);
     layoutBox->addLayout(nameLine);
     layoutBox->addLayout(m_body);
-    layoutBox->addLayout(buttons);
-    layoutBox->addWidget(m_bar);
+    layoutBox->addWidget(m_controls);
 
-    connect(m_start, &QPushButton::clicked, this, &BackupDialog::start);
+    connect(m_start, &QPushButton::clicked, this, [this] { m_controls->run([this] { run(); }); });
     connect(m_exit, &QPushButton::clicked, this, &BackupDialog::reject);
 }
 
@@ -82,23 +73,11 @@ void BackupDialog::setFolder(const QString& folder) {
 }
 
 void BackupDialog::reject() {
-    if (m_running) {
-        m_progress.cancel();
+    if (m_controls->running()) {
+        m_controls->interrupt();
         return;
     }
     QDialog::reject();
-}
-
-void BackupDialog::start() {
-    if (m_running) return;
-    m_running = true;
-    m_progress.clearCancel();
-    m_start->setEnabled(false);
-    run();
-    m_start->setEnabled(true);
-    m_bar->setValue(0);
-    m_bar->show();
-    m_running = false;
 }
 
 } // namespace zorv::ui

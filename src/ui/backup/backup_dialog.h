@@ -1,16 +1,16 @@
 // The shape frmBackUp and frmRestore share: the large red title, the folder ("drive") list,
-// the exercise's name, the start and exit buttons and the progress bar along the bottom.
-// A window of the pair says only what its start button does.
+// the exercise's name, the start and exit buttons, "Interrumpir Proceso" and the progress
+// bar along the bottom while it runs (RunControls). A window of the pair says only what
+// its start button does.
 #pragma once
 
 #include "core/common/interaction.h"
-#include "ui/report/report_parameter_window.h"
+#include "ui/widgets/run_controls.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -34,29 +34,26 @@ public:
     void setFolder(const QString& folder);
     QPushButton* startButton() const { return m_start; }
     QPushButton* exitButton() const { return m_exit; }
-    QProgressBar* progressBar() const { return m_bar; }
-    // Esc or the exit button while running asks the run to stop instead of closing.
+    QPushButton* interruptButton() const { return m_controls->interruptButton(); }
+    QProgressBar* progressBar() const { return m_controls->progress().bar(); }
+    // Esc while running interrupts the run, as "Interrumpir Proceso" does, instead of closing.
     void reject() override;
 
 protected:
-    // The start button's work; the buttons are disabled meanwhile and the bar reset after.
+    // The start button's work; the buttons are disabled meanwhile and the bar hidden after.
     virtual void run() = 0;
     // Extra fields go here, between the name line and the buttons.
     QVBoxLayout* body() const { return m_body; }
-    Progress& progress() { return m_progress; }
+    Progress& progress() { return m_controls->progress(); }
     Interaction& ui() { return m_ui; }
 
 private:
-    void start();
-
     Interaction& m_ui;
     QComboBox* m_folder;
     QVBoxLayout* m_body;
     QPushButton* m_start;
     QPushButton* m_exit;
-    QProgressBar* m_bar;
-    ReportProgress m_progress;
-    bool m_running = false;
+    RunControls* m_controls;
 };
 
 // The folders a backup can go to: the user's home, then the writable mounted volumes.

@@ -38,6 +38,7 @@ BulkDeletionWindow::BulkDeletionWindow(const ExerciseServices& services, Interac
     , m_toNumber(numberField())
     , m_fromDate(new DateField(ui, this))
     , m_toDate(new DateField(ui, this)) {
+    m_deletion.reportProgressTo(progress());
     m_fromDate->setPickerTexts(texts);
     m_toDate->setPickerTexts(texts);
     m_fromDate->setText(m_period.first);
@@ -100,7 +101,8 @@ void BulkDeletionWindow::start() {
         range.lastNumber = numberIn(m_toNumber).value_or(0);
     }
     const BulkDeletionResult r = m_deletion.run(range);
-    if (r.status == BulkDeletionResult::Status::Done) m_ui.message(r.message(), Icon::Information);
+    if (r.status != BulkDeletionResult::Status::Declined)
+        m_ui.message(r.message(), Icon::Information);
 }
 
 } // namespace zorv::ui

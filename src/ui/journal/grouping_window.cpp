@@ -37,6 +37,7 @@ GroupingWindow::GroupingWindow(const ExerciseServices& services, Interaction& ui
     , m_to(new DateField(ui, this)) {
     const ExercisePeriod period = unlessCancelled(
         [&] { return services.fromExercise(&ExercisePeriod::fromOptions); }, ExercisePeriod{});
+    m_grouping.reportProgressTo(progress());
     for (DateField* field : {m_date, m_from, m_to})
         field->setPickerTexts(texts);
     m_from->setText(period.first);
@@ -110,17 +111,16 @@ void GroupingWindow::start() {
     std::optional<jet::DateTime> from, to, date;
     if (!monthly && (!(from = dateIn(m_from)) || !(to = dateIn(m_to)))) return;
     if (generating && !monthly && !(date = dateIn(m_date))) return;
-    m_ui.setBusy(true);
     const GroupingOutcome outcome =
         !generating ? m_grouping.remove(*from, *to, type)
         : monthly   ? m_grouping.generateMonthly(type)
                     : m_grouping.generate({*from, *to, *date, m_detail->text()}, type);
-    m_ui.setBusy(false);
-    show(outcome);
+    show(outcome, !generating);
 }
 
-// Each refusal with a warning; then, unless the user stopped it, the final message.
-void GroupingWindow::show(const GroupingOutcome& outcome) {
+// Each refusal with a warning; then the final message, or what was done before the user
+// stopped it.
+void GroupingWindow::show(const GroupingOutcome& outcome, bool deleting) {
     for (const QString& refusal : outcome.refusals)
         m_ui.message(refusal, Icon::Warning);
     if (outcome.status == GroupingOutcome::Status::Refused) {
@@ -131,6 +131,8 @@ void GroupingWindow::show(const GroupingOutcome& outcome) {
     }
     if (outcome.status == GroupingOutcome::Status::Done)
         m_ui.message(GroupingEntries::finishedMessage(), Icon::Information);
+    if (outcome.status == GroupingOutcome::Status::Cancelled)
+        m_ui.message(GroupingEntries::stoppedMessage(outcome, deleting), Icon::Information);
 }
 
 } // namespace zorv::ui

@@ -43,7 +43,7 @@ private:
     void updateFields();
     void checkType();
     std::optional<jet::DateTime> dateIn(DateField* field);
-    void show(const GroupingOutcome& outcome);
+    void show(const GroupingOutcome& outcome, bool deleting);
 
     GroupingEntries m_grouping;
     QRadioButton* m_generate;

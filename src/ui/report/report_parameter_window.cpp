@@ -1,7 +1,6 @@
 // The report-window pattern: buttons, running state, progress, fields and their checks.
 #include "ui/report/report_parameter_window.h"
 
-#include "ui/shell/qt_interaction.h"
 #include "ui/widgets/account_field.h"
 #include "ui/widgets/date_field.h"
 #include "ui/widgets/field_helpers.h"
@@ -11,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,76 +22,25 @@ namespace {
 const char* const kDefaultDate = "zorvDefaultDate";
 }
 
-void ReportProgress::start(qint64 total, const QString&) {
-    if (!m_bar) return;
-    m_bar->setRange(0, int(std::max<qint64>(total, 1)));
-    m_bar->setValue(0);
-    m_bar->show();
-}
-
-bool ReportProgress::step(qint64 done) {
-    if (m_bar && !m_cancelled) m_bar->setValue(int(std::min<qint64>(done, m_bar->maximum())));
-    QCoreApplication::processEvents();
-    return !m_cancelled;
-}
-
-void ReportProgress::finish() {
-    if (!m_bar) return;
-    m_bar->hide();
-    m_bar->setValue(0);
-}
-
-void ReportProgress::cancel() {
-    finish();
-    m_cancelled = true;
-}
-
 ReportParameterWindow::ReportParameterWindow(ReportWindowLayout layout, Interaction& ui,
                                              QWidget* parent)
     : QWidget(parent)
     , m_ui(ui)
-    , m_body(new QVBoxLayout) {
+    , m_body(new QVBoxLayout)
+    , m_run(new QPushButton(QStringLiteral("&Aceptar")))
+    , m_exit(new QPushButton(QStringLiteral("&Salir")))
+    , m_grouping(new QCheckBox(QStringLiteral("Asientos Agrupados"), this))
+    , m_controls(new RunControls(ui, m_run, m_exit, RunControls::Bar::Shared, this)) {
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(m_body);
-    m_grouping = new QCheckBox(QStringLiteral("Asientos Agrupados"), this);
-    outer->addWidget(m_grouping);
-    outer->addWidget(buildButtons());
-    // The main window's bar when the program has one; else a bar of this window.
-    auto* shared = dynamic_cast<BarProgress*>(&ui.progress());
-    if (shared && shared->bar()) {
-        m_progress.setBar(shared->bar());
-    } else {
-        m_ownBar = new QProgressBar(this);
-        m_ownBar->hide();
-        outer->addWidget(m_ownBar);
-        m_progress.setBar(m_ownBar);
-    }
-}
-
-QWidget* ReportParameterWindow::buildButtons() {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_runFrame = new QWidget(row);
-    auto* frameLayout = new QHBoxLayout(m_runFrame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_run = new QPushButton(QStringLiteral("&Aceptar"), m_runFrame);
-    m_exit = new QPushButton(QStringLiteral("&Salir"), m_runFrame);
     setStandardButton(m_run, StandardButton::Accept);
     setStandardButton(m_exit, StandardButton::Exit);
-    frameLayout->addWidget(m_run);
-    frameLayout->addWidget(m_exit);
-    m_interrupt = new QPushButton(QStringLiteral("Interrumpir Proceso"), row);
-    m_interrupt->hide();
-    layout->addWidget(m_interrupt);
-    layout->addStretch();
-    layout->addWidget(m_runFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(m_body);
+    outer->addWidget(m_grouping);
+    outer->addWidget(m_controls);
     connect(m_run, &QPushButton::clicked, this, &ReportParameterWindow::run);
     connect(m_exit, &QPushButton::clicked, this, &ReportParameterWindow::closeWindow);
-    connect(m_interrupt, &QPushButton::clicked, this, [this] { m_progress.cancel(); });
-    return row;
 }
 
 bool ReportParameterWindow::groupingEntries() const {
@@ -101,19 +48,8 @@ bool ReportParameterWindow::groupingEntries() const {
 }
 
 void ReportParameterWindow::run() {
-    if (m_running || !validate()) return;
-    setRunning(true);
-    buildReport();
-    setRunning(false);
-}
-
-void ReportParameterWindow::setRunning(bool running) {
-    m_running = running;
-    m_runFrame->setEnabled(!running);
-    m_interrupt->setVisible(running);
-    m_ui.setBusy(running);
-    m_progress.clearCancel();
-    if (running) m_interrupt->setFocus(Qt::OtherFocusReason);
+    if (running() || !validate()) return;
+    m_controls->run([this] { buildReport(); });
 }
 
 void ReportParameterWindow::closeWindow() {
@@ -123,7 +59,7 @@ void ReportParameterWindow::closeWindow() {
 bool ReportParameterWindow::withRetry(const std::function<void()>& step) {
     if (completed([&] { RetryRule(m_ui).run(step); })) return true;
     m_ui.setBusy(false);
-    m_progress.finish();
+    progress().finish();
     return false;
 }
 

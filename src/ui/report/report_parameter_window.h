@@ -10,9 +10,8 @@
 #include "core/common/interaction.h"
 #include "core/common/picker_texts.h"
 #include "core/common/retry.h"
+#include "ui/widgets/run_controls.h"
 
-#include <QPointer>
-#include <QProgressBar>
 #include <QWidget>
 
 #include <functional>
@@ -30,26 +29,6 @@ namespace zorv::ui {
 class AccountField;
 class DateField;
 
-// Progress of a report loop on a progress bar: the bar shows record over count, each step
-// lets the event loop run (so "Interrumpir Proceso" can be clicked) and reports the flag.
-class ReportProgress : public Progress {
-public:
-    void setBar(QProgressBar* bar) { m_bar = bar; }
-    QProgressBar* bar() const { return m_bar; }
-
-    void start(qint64 total, const QString& label = {}) override;
-    bool step(qint64 done) override;
-    void finish() override;
-    bool cancelled() const override { return m_cancelled; }
-    // "Interrumpir Proceso": hides the bar, puts it back to 0 and sets the flag.
-    void cancel();
-    void clearCancel() { m_cancelled = false; }
-
-private:
-    QPointer<QProgressBar> m_bar;
-    bool m_cancelled = false;
-};
-
 struct ReportWindowLayout {
     QString objectName; // "frmInfMayor"
     QString caption;    // "Mayor"
@@ -63,12 +42,12 @@ public:
     QVBoxLayout* body() const { return m_body; }
     QPushButton* runButton() const { return m_run; }
     QPushButton* exitButton() const { return m_exit; }
-    QPushButton* interruptButton() const { return m_interrupt; }
+    QPushButton* interruptButton() const { return m_controls->interruptButton(); }
     QCheckBox* groupingCheck() const { return m_grouping; }
     // The "Asientos Agrupados" filter: only grouping entries when checked.
     bool groupingEntries() const;
-    ReportProgress& progress() { return m_progress; }
-    bool running() const { return m_running; }
+    BarProgress& progress() { return m_controls->progress(); }
+    bool running() const { return m_controls->running(); }
 
     // The run button: validate(), then buildReport() with the frame disabled, the busy
     // pointer and "Interrumpir Proceso" shown; afterwards all back and the flag cleared.
@@ -96,20 +75,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildButtons();
-    void setRunning(bool running);
     bool checkAccount(AccountField* field, const QString& refusal);
 
     Interaction& m_ui;
     QVBoxLayout* m_body;
-    QWidget* m_runFrame = nullptr;
-    QPushButton* m_run = nullptr;
-    QPushButton* m_exit = nullptr;
-    QPushButton* m_interrupt = nullptr;
-    QCheckBox* m_grouping = nullptr;
-    QProgressBar* m_ownBar = nullptr;
-    ReportProgress m_progress;
-    bool m_running = false;
+    QPushButton* m_run;
+    QPushButton* m_exit;
+    QCheckBox* m_grouping;
+    RunControls* m_controls;
 };
 
 } // namespace zorv::ui

@@ -4,6 +4,8 @@
 #include "core/demo/demo_company.h"
 #include "core/exercise/exercise_services.h"
 #include "core/exercise/regional_check.h"
+#include "ui/backup/backup_window.h"
+#include "ui/backup/restore_window.h"
 #include "ui/shell/about_window.h"
 #include "ui/shell/background_area.h"
 #include "ui/shell/icons.h"
@@ -23,7 +25,8 @@ namespace {
 
 // The commands the main window carries out itself.
 bool isBuiltIn(const QString& command) {
-    return command == command::changeExercise || command == command::quit ||
+    return command == command::changeExercise || command == command::backupExercise ||
+           command == command::restoreExercise || command == command::quit ||
            command == command::closeMainWindow || command == command::about ||
            command == command::demoCompany;
 }
@@ -118,6 +121,10 @@ void MainWindow::runCommand(const MenuRow& row) {
 bool MainWindow::runBuiltIn(const QString& command) {
     if (command == command::changeExercise)
         changeExercise();
+    else if (command == command::backupExercise)
+        backupExercise();
+    else if (command == command::restoreExercise)
+        restoreExercise();
     else if (command == command::quit)
         quit();
     else if (command == command::closeMainWindow)
@@ -163,6 +170,32 @@ void MainWindow::openExercise(const QString& name) {
         return;
     }
     load();
+}
+
+// The open exercise's backup, as the manager's Back-Up button makes the selected one's.
+void MainWindow::backupExercise() {
+    const QString name = m_services.context.exerciseName();
+    if (name.isEmpty()) return;
+    BackupWindow window({name,
+                         m_services.context.exercisePath(),
+                         m_services.settings.databasePassword(),
+                         {},
+                         false},
+                        m_services.ui, this);
+    window.exec();
+}
+
+// The open exercise replaced by its backup: its windows are closed and it is opened again.
+void MainWindow::restoreExercise() {
+    const OpenExercise open = currentExercise();
+    if (open.path.isEmpty()) return;
+    RestoreWindow window({m_services.context.exerciseName(),
+                          open.path,
+                          m_services.settings.databasePassword(),
+                          {},
+                          {}},
+                         &open, m_services.ui, this);
+    window.exec();
 }
 
 OpenExercise MainWindow::currentExercise() {

@@ -74,6 +74,8 @@ private:
     void addWindowMenu();
     void rebuildToolBar();
     void changeExercise();
+    void backupExercise();
+    void restoreExercise();
     // Closes the windows and opens exercise `name` in place of the open one.
     void openExercise(const QString& name);
     // "Ayuda › Crear empresa de demostración", then the offer to open it.

@@ -50,6 +50,8 @@ std::vector<MenuRow> fileMenu() {
                 QStringLiteral("incomeStatementImport")),
         separator(),
         item(QStringLiteral("Cambiar Empresa..."), command::changeExercise),
+        item(QStringLiteral("Backup..."), command::backupExercise),
+        item(QStringLiteral("Recuperar Backup..."), command::restoreExercise),
         separator(),
         item(QStringLiteral("Salir"), command::quit),
     };

@@ -44,6 +44,8 @@ struct ToolRow {
 // registered under its name.
 namespace command {
 inline const QString changeExercise = QStringLiteral("changeExercise");
+inline const QString backupExercise = QStringLiteral("backupExercise");
+inline const QString restoreExercise = QStringLiteral("restoreExercise");
 inline const QString quit = QStringLiteral("quit");
 inline const QString closeMainWindow = QStringLiteral("closeMainWindow");
 inline const QString about = QStringLiteral("about");

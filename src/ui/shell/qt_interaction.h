@@ -24,6 +24,7 @@ public:
     void finish() override;
     bool cancelled() const override { return m_cancelled; }
     void cancel() { m_cancelled = true; }
+    void clearCancel() { m_cancelled = false; }
 
 private:
     QPointer<QProgressBar> m_bar;

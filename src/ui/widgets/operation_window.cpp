@@ -5,7 +5,6 @@
 #include "ui/widgets/standard_buttons.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,23 +18,16 @@ OperationWindow::OperationWindow(Interaction& ui, const QString& name, const QSt
     , m_ui(ui)
     , m_column(new QVBoxLayout(this))
     , m_form(new QFormLayout)
-    , m_start(new QPushButton(startText, this)) {
+    , m_start(new QPushButton(startText)) {
     setObjectName(name);
     setWindowTitle(title);
-    auto* exit = new QPushButton(QStringLiteral("&Salir"), this);
+    auto* exit = new QPushButton(QStringLiteral("&Salir"));
     setStandardButton(m_start, StandardButton::Accept);
     setStandardButton(exit, StandardButton::Exit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(exit);
+    m_controls = new RunControls(ui, m_start, exit, RunControls::Bar::Shared, this);
     m_column->addLayout(m_form);
-    m_column->addLayout(buttons);
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        m_start->setEnabled(false);
-        start();
-        m_start->setEnabled(true);
-    });
+    m_column->addWidget(m_controls);
+    connect(m_start, &QPushButton::clicked, this, [this] { m_controls->run([this] { start(); }); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -50,7 +42,11 @@ std::optional<QDate> OperationWindow::checkedDate(DateField* field, Icon icon) {
 
 void OperationWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        close();
+        // While it runs, Esc interrupts as the button does; the window stays.
+        if (m_controls->running())
+            m_controls->interrupt();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,9 +1,13 @@
 // The shape of a window that runs one operation over the book (grouping entries, bulk
-// deletion, renumbering): its fields in a form, a start button and "Salir" below, Esc to
-// close. A window adds its fields and says what its start button does.
+// deletion, renumbering): its fields in a form, a start button and "Salir" below, with
+// "Interrumpir Proceso" and the progress bar while it runs (RunControls), Esc to close. A
+// window adds its fields and says what its start button does, handing progress() to the
+// service.
 #pragma once
 
 #include "core/common/interaction.h"
+#include "ui/widgets/run_controls.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -25,7 +29,9 @@ public:
                     const QString& startText, QWidget* parent = nullptr);
 
     QPushButton* startButton() const { return m_start; }
-    // What the start button does; it is disabled while it runs.
+    QPushButton* interruptButton() const { return m_controls->interruptButton(); }
+    // What the start button does; the buttons are disabled and "Interrumpir Proceso" shown
+    // while it runs.
     virtual void start() = 0;
 
 protected:
@@ -35,6 +41,8 @@ protected:
     // The date in `field`; nothing, after "La fecha es incorrecta" with `icon` and the focus
     // in the field, when it holds none.
     std::optional<QDate> checkedDate(DateField* field, Icon icon);
+    // The progress of the running operation, with the flag "Interrumpir Proceso" sets.
+    BarProgress& progress() { return m_controls->progress(); }
     void keyPressEvent(QKeyEvent* event) override;
 
     Interaction& m_ui;
@@ -43,6 +51,7 @@ private:
     QVBoxLayout* m_column;
     QFormLayout* m_form;
     QPushButton* m_start;
+    RunControls* m_controls;
 };
 
 } // namespace zorv::ui
