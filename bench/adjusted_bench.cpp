@@ -1,7 +1,9 @@
 // adjusted_bench: the inflation-adjusted balance of the generated year (assets and equity
 // adjustable, a monthly index series) built by its service into the work table, beside
-// hand-written SQLite doing the same grouping by account and day and the same exact
-// restatement in the same run; both are checked on the postable accounts' balances.
+// hand-written SQLite doing the same grouping by account and day, the same quantities and
+// the same exact restatement in the same run, and beside two other hand-written shapes for
+// reference (the quantities in the day query; months, with days only where a line carries
+// a fraction of a cent). Every side is checked on the postable accounts' balances.
 #include "bench_support.h"
 #include "core/common/scripted_interaction.h"
 #include "core/common/user_settings.h"
@@ -15,7 +17,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -48,13 +52,20 @@ void writeIndices(jet::Database& db) {
     db.execute("UPDATE Opciones SET REI = 'REI'"); // an account without lines: nothing replaced
 }
 
-// Cents per (account, postable) from the work table: the checksum both sides give.
-std::uint64_t checksumOf(const std::map<std::string, std::int64_t>& cents) {
+// What an account ends with: its adjusted balance in cents and its quantity.
+struct Ending {
+    std::int64_t cents = 0;
+    double units = 0;
+};
+
+// The checksum both sides give: every account that ends with something.
+std::uint64_t checksumOf(const std::map<std::string, Ending>& endings) {
     bench::Checksum sum;
-    for (const auto& [account, c] : cents) {
-        if (c == 0) continue;
+    for (const auto& [account, e] : endings) {
+        if (e.cents == 0 && e.units == 0) continue;
         sum.addText(account);
-        sum.addMoney(c);
+        sum.addMoney(e.cents);
+        sum.addMoney(std::llround(e.units * 10000));
     }
     return sum.value();
 }
@@ -69,48 +80,152 @@ std::uint64_t serviceAdjusted(jet::Database& exercise, jet::Database& scratch) {
     if (zorv::AdjustedBalanceReport(exercise, scratch, ui).build(r, progress) !=
         zorv::ReportOutcome::Built)
         bench::fail("the adjusted balance was not built");
-    std::map<std::string, std::int64_t> cents;
+    std::map<std::string, Ending> endings;
     bench::RawStatement read(scratch.handle(),
-                             "SELECT Cuenta, Saldo FROM Informe WHERE Imputable = 'S'");
+                             "SELECT Cuenta, Saldo, Unidad FROM Informe WHERE Imputable = 'S'");
     while (read.step())
-        cents[reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0))] =
-            std::llround(sqlite3_column_double(read.get(), 1) * 100);
-    return checksumOf(cents);
+        endings[reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0))] = {
+            std::llround(sqlite3_column_double(read.get(), 1) * 100),
+            sqlite3_column_double(read.get(), 2)};
+    return checksumOf(endings);
 }
 
-// One grouped query by account and day, each day rounded to cents (halves away from zero)
-// and restated with the twelve-decimal ratio; the sum kept at four decimals as the table.
-std::uint64_t rawAdjusted(sqlite3* exercise, const char* from, const char* end) {
-    std::map<std::string, bool> adjustable;
-    bench::RawStatement chart(exercise, "SELECT Numero, TipoAjuste FROM PlanCuentas");
-    while (chart.step()) {
-        const auto* t = sqlite3_column_text(chart.get(), 1);
-        adjustable[reinterpret_cast<const char*>(sqlite3_column_text(chart.get(), 0))] =
-            t && std::string(reinterpret_cast<const char*>(t)) == "1";
+// The lines the adjustment reads, for the hand-written queries: the period (?1, ?2), not the
+// R.E.I. entry, not the grouping entries (listed once, as the service's filter does).
+const std::string kCounted =
+    " ai.Fecha >= ?1 AND ai.Fecha < ?2 AND ai.Asiento <> 9999998 AND ai.Asiento NOT IN "
+    "(SELECT Asiento FROM Asientos WHERE Agrupado = 'S') ";
+
+const char* textColumn(const bench::RawStatement& q, int column) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(q.get(), column));
+}
+
+// The hand-written restatement: which accounts are adjustable, each day's movement rounded
+// to cents (halves away from zero) and added to its month, each month restated with the
+// twelve-decimal ratio of its index, the sum kept at four decimals as the work table keeps it.
+class Restatement {
+public:
+    explicit Restatement(sqlite3* exercise) {
+        bench::RawStatement chart(exercise, "SELECT Numero, TipoAjuste FROM PlanCuentas");
+        while (chart.step()) {
+            const char* t = textColumn(chart, 1);
+            m_adjustable[textColumn(chart, 0)] = t && std::string(t) == "1";
+        }
     }
-    bench::RawStatement q(exercise,
-                          "SELECT ai.Cuenta, substr(ai.Fecha, 6, 2), SUM(ai.Debe) - SUM(ai.Haber) "
-                          "FROM Asientos_Items ai JOIN Asientos a ON ai.Asiento = a.Asiento "
-                          "WHERE ai.Fecha >= ?1 AND ai.Fecha < ?2 AND ai.Asiento <> 9999998 "
-                          "AND (a.Agrupado <> 'S' OR a.Agrupado IS NULL) "
-                          "GROUP BY ai.Cuenta, substr(ai.Fecha, 1, 10)");
+    // A movement already in whole cents (a day's, or a month's of whole-cent lines).
+    void add(const std::string& account, int month, jet::Currency cents) {
+        jet::Currency& sum = m_months[account][month];
+        sum = sum + cents;
+    }
+    void addDay(const std::string& account, int month, jet::Currency net) {
+        add(account, month, zorv::centsAwayFromZero(net));
+    }
+    // The quantities of the counted lines, one pass over the table testing them first.
+    void readUnits(sqlite3* exercise, const char* from, const char* end) {
+        bench::RawStatement q(exercise, "SELECT ai.Cuenta, ai.Unidad FROM Asientos_Items ai "
+                                        "WHERE ai.Unidad <> 0 AND" +
+                                            kCounted);
+        q.bindText(1, from);
+        q.bindText(2, end);
+        while (q.step())
+            m_units[textColumn(q, 0)] += sqlite3_column_double(q.get(), 1);
+    }
+    void addUnits(const std::string& account, double units) { m_units[account] += units; }
+    std::uint64_t checksum() {
+        std::map<std::string, Ending> endings;
+        for (const auto& [account, months] : m_months) {
+            zorv::FineAmount sum;
+            for (const auto& [month, cents] : months)
+                sum += m_adjustable[account]
+                           ? zorv::FineAmount::ratio(cents, jet::Currency::fromUnits(s_index[12]),
+                                                     jet::Currency::fromUnits(s_index[month]))
+                           : zorv::FineAmount::of(cents);
+            endings[account].cents = std::llround(sum.toCurrency().toDouble() * 100);
+        }
+        for (const auto& [account, units] : m_units)
+            endings[account].units = units;
+        return checksumOf(endings);
+    }
+
+private:
+    std::map<std::string, bool> m_adjustable;
+    std::map<std::string, std::map<int, jet::Currency>> m_months;
+    std::map<std::string, double> m_units;
+};
+
+// The account index's order gives each account's dates together: a day's rows (one per
+// time) are added before rounding. `withUnits`: the quantities summed in the same query
+// (which then looks up every line's row) instead of apart.
+std::uint64_t rawByDay(sqlite3* exercise, const char* from, const char* end, bool withUnits) {
+    Restatement restatement(exercise);
+    bench::RawStatement q(exercise, std::string("SELECT ai.Cuenta, ai.Fecha, SUM(ai.Debe) - "
+                                                "SUM(ai.Haber), ") +
+                                        (withUnits ? "SUM(ai.Unidad)" : "0") +
+                                        " FROM Asientos_Items ai WHERE" + kCounted +
+                                        "GROUP BY ai.Cuenta, ai.Fecha ORDER BY ai.Cuenta, "
+                                        "ai.Fecha");
     q.bindText(1, from);
     q.bindText(2, end);
-    std::map<std::string, zorv::FineAmount> sums;
+    std::string account, day;
+    jet::Currency net;
+    auto flush = [&] {
+        if (!account.empty()) restatement.addDay(account, std::atoi(day.c_str() + 5), net);
+    };
     while (q.step()) {
-        const std::string account = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
-        const int month = std::atoi(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1)));
-        const jet::Currency net =
-            zorv::centsAwayFromZero(jet::Currency::fromUnits(sqlite3_column_int64(q.get(), 2)));
-        sums[account] += adjustable[account]
-                             ? zorv::FineAmount::ratio(net, jet::Currency::fromUnits(s_index[12]),
-                                                       jet::Currency::fromUnits(s_index[month]))
-                             : zorv::FineAmount::of(net);
+        const char* a = textColumn(q, 0);
+        const char* d = textColumn(q, 1);
+        if (account != a || day.compare(0, 10, d, 10) != 0) {
+            flush();
+            account = a;
+            day.assign(d, 10);
+            net = {};
+        }
+        net = net + jet::Currency::fromUnits(sqlite3_column_int64(q.get(), 2));
+        if (withUnits) restatement.addUnits(a, sqlite3_column_double(q.get(), 3));
     }
-    std::map<std::string, std::int64_t> cents;
-    for (const auto& [account, sum] : sums)
-        cents[account] = std::llround(sum.toCurrency().toDouble() * 100);
-    return checksumOf(cents);
+    flush();
+    if (!withUnits) restatement.readUnits(exercise, from, end);
+    return restatement.checksum();
+}
+
+// Months per account with a count of the lines that carry a fraction of a cent; a month
+// with none needs no day-wise rounding, the others are read again by day. The month is not
+// in the index's order, so the grouping sorts every line.
+std::uint64_t rawByMonth(sqlite3* exercise, const char* from, const char* end) {
+    Restatement restatement(exercise);
+    bench::RawStatement q(exercise, "SELECT ai.Cuenta, substr(ai.Fecha, 1, 7), SUM(ai.Debe) - "
+                                    "SUM(ai.Haber), SUM(ai.Debe % 100 <> 0 OR ai.Haber % 100 <> "
+                                    "0) FROM Asientos_Items ai WHERE" +
+                                        kCounted + "GROUP BY ai.Cuenta, substr(ai.Fecha, 1, 7)");
+    bench::RawStatement days(exercise, "SELECT substr(ai.Fecha, 1, 10), SUM(ai.Debe) - "
+                                       "SUM(ai.Haber) FROM Asientos_Items ai WHERE ai.Cuenta = "
+                                       "?3 AND" +
+                                           kCounted + "GROUP BY substr(ai.Fecha, 1, 10)");
+    q.bindText(1, from);
+    q.bindText(2, end);
+    while (q.step()) {
+        const std::string account = textColumn(q, 0);
+        const std::string month = textColumn(q, 1);
+        const int m = std::atoi(month.c_str() + 5);
+        if (sqlite3_column_int64(q.get(), 3) == 0) {
+            restatement.add(account, m, jet::Currency::fromUnits(sqlite3_column_int64(q.get(), 2)));
+            continue;
+        }
+        char first[20], next[20];
+        const int y = std::atoi(month.c_str());
+        bench::formatStorageDate(bench::daysFromCivil(y, m, 1), first);
+        bench::formatStorageDate(
+            m == 12 ? bench::daysFromCivil(y + 1, 1, 1) : bench::daysFromCivil(y, m + 1, 1), next);
+        days.reset();
+        days.bindText(1, std::strcmp(first, from) > 0 ? first : from);
+        days.bindText(2, std::strcmp(next, end) < 0 ? next : end);
+        days.bindText(3, account);
+        while (days.step())
+            restatement.addDay(account, m,
+                               jet::Currency::fromUnits(sqlite3_column_int64(days.get(), 1)));
+    }
+    restatement.readUnits(exercise, from, end);
+    return restatement.checksum();
 }
 
 int run(const bench::Options& o) {
@@ -123,13 +238,26 @@ int run(const bench::Options& o) {
     char from[20], end[20];
     bench::formatStorageDate(bench::dayOf(2024, 1, 1).days, from);
     bench::formatStorageDate(bench::dayOf(2025, 1, 1).days, end);
-    std::vector<bench::Measurement> rows{
-        bench::compare("adjusted balance, whole chart, year",
-                       {{}, [&] { return serviceAdjusted(*exercise, *scratch); }},
-                       {{}, [&] { return rawAdjusted(exercise->handle(), from, end); }}, o.runs)};
+    auto service = bench::Side{{}, [&] { return serviceAdjusted(*exercise, *scratch); }};
+    sqlite3* raw = exercise->handle();
+    const struct {
+        const char* work;
+        std::function<std::uint64_t()> run;
+    } shapes[] = {
+        {"adjusted balance, whole chart, year", [&] { return rawByDay(raw, from, end, false); }},
+        {"reference: by day, quantities in the same query",
+         [&] { return rawByDay(raw, from, end, true); }},
+        {"reference: by month, sub-cent months by day", [&] { return rawByMonth(raw, from, end); }},
+    };
+    std::vector<bench::Measurement> rows;
+    for (const auto& shape : shapes)
+        if (o.selected(shape.work))
+            rows.push_back(bench::compare(shape.work, service, {{}, shape.run}, o.runs));
     std::printf("\n%ld lines generated, median of %d runs after one warm-up\n\n", o.lines, o.runs);
     bench::printTable(rows);
-    return rows[0].sameResult ? 0 : 1;
+    for (const bench::Measurement& m : rows)
+        if (!m.sameResult) return 1;
+    return 0;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/reports/adjusted_balance.h"
 #include "reports_adjusted_fixture.h"
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace zorv {
@@ -53,6 +55,75 @@ TEST_F(AdjustedBalanceTest, RestatesAdjustableAccountsOnly) {
             entry(number++, date, lines);
         ASSERT_EQ(build(year(c.closingMonth)), ReportOutcome::Built);
         EXPECT_EQ(postableRows(), c.rows);
+    }
+}
+
+// A line with its own time and quantity; entry 90 is a grouping entry.
+struct TimedLine {
+    int entry;
+    int year, month, day, hour;
+    const char* account;
+    const char* debit;
+    const char* credit;
+    double units;
+};
+
+// Sub-cent amounts round per day once the day's lines are added (whatever their times),
+// whole-cent days need no rounding, and the quantities pass the same entry filter as the
+// amounts: members only, never the R.E.I. entry, only the period.
+TEST_F(AdjustedBalanceTest, DaysRoundOnceAddedAndQuantitiesFollowTheEntryFilter) {
+    const struct {
+        const char* name;
+        std::vector<TimedLine> lines;
+        std::vector<std::string> rows; // code|saldo|unidad of 1.1, 1.2, 2.1, 3.1, 5.1
+    } cases[] = {
+        {"sub_cent_days_in_one_month_only",
+         {{2, 2024, 1, 10, 0, "1.1", "10", "0", 0},
+          {2, 2024, 1, 10, 0, "2.1", "0", "10", 0},
+          // Two days of 0,004: each rounds to nothing.
+          {3, 2024, 3, 15, 0, "1.1", "0.004", "0", 0},
+          {3, 2024, 3, 15, 0, "2.1", "0", "0.004", 0},
+          {4, 2024, 3, 16, 0, "1.1", "0.004", "0", 0},
+          {4, 2024, 3, 16, 0, "2.1", "0", "0.004", 0},
+          // One day at two times: 0,005 + 0,005 is 0,01 before rounding, restated 0,013.
+          {5, 2024, 3, 20, 10, "1.2", "0.005", "0", 0},
+          {5, 2024, 3, 20, 10, "2.1", "0", "0.005", 0},
+          {6, 2024, 3, 20, 18, "1.2", "0.005", "0", 0},
+          {6, 2024, 3, 20, 18, "2.1", "0", "0.005", 0}},
+         {"1.1|26|0", "1.2|0,013|0", "2.1|-10,01|0", "3.1|0|0", "5.1|0|0"}},
+        {"quantities_of_counted_lines_only",
+         {{2, 2024, 3, 15, 0, "1.1", "100", "0", 3},
+          {2, 2024, 3, 15, 0, "2.1", "0", "100", 1.5},
+          {90, 2024, 3, 31, 0, "1.1", "100", "0", 2},
+          {90, 2024, 3, 31, 0, "2.1", "0", "100", 0},
+          {9999998, 2024, 12, 31, 0, "1.1", "1", "0", 5},
+          {9999998, 2024, 12, 31, 0, "5.1", "0", "1", 0},
+          {7, 2025, 1, 2, 0, "1.1", "1", "0", 7},
+          {7, 2025, 1, 2, 0, "2.1", "0", "1", 0}},
+         {"1.1|130|3", "1.2|0|0", "2.1|-100|1,5", "3.1|0|0", "5.1|-1|0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("DELETE FROM Asientos");
+        std::set<int> headers;
+        for (const TimedLine& l : c.lines) {
+            const jet::Value when =
+                jet::Value::date(*jet::DateTime::fromParts(l.year, l.month, l.day, l.hour));
+            if (headers.insert(l.entry).second)
+                db().execute("INSERT INTO Asientos (Asiento, Fecha, Agrupado) VALUES (?, ?, ?)",
+                             {jet::Value::integer(l.entry), when,
+                              jet::Value::text(l.entry == 90 ? "S" : "N")});
+            db().execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber, "
+                         "Unidad) VALUES (?, ?, ?, ?, ?, ?)",
+                         {jet::Value::integer(l.entry), when, jet::Value::text(l.account),
+                          jet::Value::currency(*jet::Currency::fromDecimal(l.debit)),
+                          jet::Value::currency(*jet::Currency::fromDecimal(l.credit)),
+                          l.units ? jet::Value::dbl(l.units) : jet::Value::null()});
+        }
+        ASSERT_EQ(build(year()), ReportOutcome::Built);
+        EXPECT_EQ(test::rows(scratch(), "SELECT Cuenta, Saldo, Unidad FROM Informe WHERE "
+                                        "Cuenta IN ('1.1', '1.2', '2.1', '3.1', '5.1')"),
+                  c.rows);
     }
 }
 

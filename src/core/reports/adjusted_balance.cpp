@@ -23,7 +23,6 @@ const std::string kEntryFilter = groupingFilterOnLines(false);
 struct DayMovement {
     QString code;
     jet::Currency net;
-    double unidad = 0;
 };
 // By account key, day, and whether the lines are the opening entry's.
 using DayMovements = std::map<std::tuple<std::string, std::int32_t, bool>, DayMovement>;
@@ -37,8 +36,10 @@ jet::Params periodParams(const AdjustedRequest& r) {
     return p;
 }
 
-// `opening`: nothing reads every entry; true only the opening entry's lines, false all
-// but them.
+// The amounts of the lines by account and date. Every column read here is in the lines'
+// account index, so the query reads that index alone, in its order, without a sort; the
+// quantities, which it lacks, are read apart (unitsByAccount). `opening`: nothing reads
+// every entry; true only the opening entry's lines, false all but them.
 void readDays(jet::Database& db, const AdjustedRequest& r, std::optional<bool> opening,
               qint64 openingEntry, DayMovements& days) {
     jet::Params p = periodParams(r);
@@ -48,18 +49,43 @@ void readDays(jet::Database& db, const AdjustedRequest& r, std::optional<bool> o
         p.add(jet::Value::integer(openingEntry));
     }
     jet::Cursor c = db.query(
-        "SELECT ai.Fecha, ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber), Sum(ai.Unidad) "
+        "SELECT ai.Cuenta, ai.Fecha, Sum(ai.Debe), Sum(ai.Haber) "
         "FROM Asientos_Items AS ai WHERE ai.Fecha >= ? AND ai.Fecha < ? AND ai.Asiento <> ?" +
-            kEntryFilter + extra + " GROUP BY ai.Fecha, ai.Cuenta",
+            kEntryFilter + extra + " GROUP BY ai.Cuenta, ai.Fecha",
         p);
+    // The rows come account by account: a code is converted once for the rows that repeat it.
+    std::optional<jet::Value> lastCode;
+    std::string key;
+    QString code;
     while (c.next()) {
-        if (c.value(0).isNull()) continue;
-        const std::int32_t day = c.value(0).toDate().days;
-        DayMovement& m = days[{accountKey(c.value(1)), day, opening.value_or(false)}];
-        m.code = textOf(c.value(1)).trimmed();
+        const jet::Value date = c.value(1);
+        if (date.isNull()) continue;
+        jet::Value account = c.value(0);
+        if (account != lastCode) {
+            key = accountKey(account);
+            code = textOf(account).trimmed();
+            lastCode = std::move(account);
+        }
+        DayMovement& m = days[{key, date.toDate().days, opening.value_or(false)}];
+        m.code = code;
         m.net = m.net + moneyOf(c.value(2)) - moneyOf(c.value(3));
-        m.unidad += c.value(4).isNull() ? 0.0 : c.value(4).toDouble();
     }
+}
+
+// The quantities (Unidad) of the period by account key. Few lines carry one, and the
+// account index does not hold them: one pass over the table that tests the quantity first
+// (before the dates, whose comparison costs more) is many times faster than a lookup of
+// every line's row through that index.
+std::map<std::string, double> unitsByAccount(jet::Database& db, const AdjustedRequest& r) {
+    jet::Cursor c = db.query("SELECT ai.Cuenta, ai.Unidad FROM Asientos_Items AS ai "
+                             "WHERE ai.Unidad <> 0 AND ai.Fecha >= ? AND ai.Fecha < ? "
+                             "AND ai.Asiento <> ?" +
+                                 kEntryFilter,
+                             periodParams(r));
+    std::map<std::string, double> units;
+    while (c.next())
+        units[accountKey(c.value(0))] += c.value(1).toDouble();
+    return units;
 }
 
 // TipoAjuste of every account: "1" adjustable; nothing when Null.
@@ -153,7 +179,6 @@ Adjustment computeAdjustment(jet::Database& exercise, const AdjustedRequest& req
         const bool first = account.code.isEmpty();
         account.code = day.code;
         account.booked = account.booked + day.net;
-        account.unidad += day.unidad;
         const jet::Currency cents = centsAwayFromZero(day.net);
         const auto cls = classes.find(key);
         if (first && cls != classes.end() && !cls->second)
@@ -171,6 +196,10 @@ Adjustment computeAdjustment(jet::Database& exercise, const AdjustedRequest& req
         month.month = mk.month;
         month.opening = mk.opening;
         month.historical = month.historical + cents;
+    }
+    for (const auto& [key, units] : unitsByAccount(exercise, request)) {
+        const auto found = adj.accounts.find(key);
+        if (found != adj.accounts.end()) found->second.unidad = units;
     }
     std::set<std::pair<int, int>> missing;
     restate(adj, months, indices, missing);
