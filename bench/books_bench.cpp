@@ -12,6 +12,7 @@
 #include "core/reports/trial_balance.h"
 #include "exercise_book.h"
 #include "jet/database.h"
+#include "jet/durability.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
@@ -350,10 +351,10 @@ int run(const bench::Options& o) {
     const std::string rawScratch = o.work + "/books_scratch_raw.mdb";
     for (const std::string& path : {layerScratch, rawScratch})
         std::filesystem::remove(path);
-    auto scratch =
-        jet::Database::open(layerScratch, {.password = kPassword, .create = true, .scratch = true});
-    auto raw =
-        jet::Database::open(rawScratch, {.password = kPassword, .create = true, .scratch = true});
+    auto scratch = jet::Database::open(layerScratch, {.password = kPassword, .create = true});
+    jet::skipSync(scratch->handle()); // as the program's scratch database
+    auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true});
+    jet::skipSync(raw->handle()); // as the program's scratch database
     char from[20], end[20];
     bench::formatStorageDate(bench::dayOf(2024, 1, 1).days, from);
     bench::formatStorageDate(bench::dayOf(2025, 1, 1).days, end);

@@ -9,6 +9,7 @@
 #include "core/reports/ledger_report.h"
 #include "exercise_book.h"
 #include "jet/database.h"
+#include "jet/durability.h"
 #include "jet/error.h"
 #include "report/headless_gui.h"
 #include "report/report_engine.h"
@@ -277,10 +278,10 @@ int run(const bench::Options& o) {
     const std::string rawScratch = o.work + "/ledger_scratch_raw.mdb";
     for (const std::string& path : {layerScratch, rawScratch})
         std::filesystem::remove(path);
-    auto scratch =
-        jet::Database::open(layerScratch, {.password = kPassword, .create = true, .scratch = true});
-    auto raw =
-        jet::Database::open(rawScratch, {.password = kPassword, .create = true, .scratch = true});
+    auto scratch = jet::Database::open(layerScratch, {.password = kPassword, .create = true});
+    jet::skipSync(scratch->handle()); // as the program's scratch database
+    auto raw = jet::Database::open(rawScratch, {.password = kPassword, .create = true});
+    jet::skipSync(raw->handle()); // as the program's scratch database
 
     // The window fills the selection table when it opens; no account is marked.
     zorv::ScriptedInteraction selectionUi;

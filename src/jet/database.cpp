@@ -166,10 +166,6 @@ std::unique_ptr<Database> Database::open(const std::string& path, const OpenOpti
     if (!options.readOnly)
         impl->journal = applyDurability(
             db, storageKindOf(std::filesystem::absolute(path).parent_path().string()));
-    if (options.scratch && !options.readOnly) {
-        execRaw(db, "PRAGMA synchronous = OFF");
-        impl->journal += ", sin sincronizar (base de trabajo)";
-    }
     if (options.create) {
         execRaw(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
         setPassword(db, options.password);

@@ -96,10 +96,6 @@ struct OpenOptions {
     bool create = false;    // create a new, empty database (Error 3204 if the file exists)
     bool exclusive = false; // refuse when anyone else has it open, keep others out
     bool readOnly = false;
-    // Work tables only: writes are not synced to disk. A crash of the program loses nothing
-    // (the journal still rolls a broken write back); a power cut may lose the file, which
-    // holds nothing that is not made again.
-    bool scratch = false;
     std::string vfs; // SQLite VFS name; empty for the default (tests inject faults)
 };
 

@@ -105,6 +105,10 @@ std::string useLocalJournal(sqlite3* db) {
 
 } // namespace
 
+void skipSync(sqlite3* db) {
+    setPragma(db, "synchronous", "OFF", "0");
+}
+
 StorageKind storageKindOf(const std::string& folder) {
     if (const char* override = std::getenv("ZORV_STORAGE")) {
         const std::string value = lowered(override);

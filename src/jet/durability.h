@@ -30,4 +30,9 @@ StorageKind storageKindOf(const std::string& folder);
 // and it must leave it).
 std::string applyDurability(sqlite3* db, StorageKind kind);
 
+// For a database of work tables only: writes are no longer synced to disk. A crash of the
+// program loses nothing (the journal still rolls a broken write back); a power cut may
+// damage the file, which holds nothing that is not made again.
+void skipSync(sqlite3* db);
+
 } // namespace jet

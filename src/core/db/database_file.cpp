@@ -1,6 +1,8 @@
 // Opening a named database file.
 #include "core/db/database_file.h"
 
+#include "jet/durability.h"
+
 namespace zorv {
 
 std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
@@ -9,7 +11,9 @@ std::unique_ptr<jet::Database> openDatabaseFile(const std::string& path,
 }
 
 std::unique_ptr<jet::Database> openScratchDatabase(const std::string& path, bool create) {
-    return jet::Database::open(path, {.create = create, .scratch = true});
+    auto db = jet::Database::open(path, {.create = create});
+    jet::skipSync(db->handle());
+    return db;
 }
 
 std::unique_ptr<jet::Database> openDatabaseFileToRead(const std::string& path,
