@@ -213,9 +213,9 @@ std::uint64_t rawBalance(sqlite3* exercise, sqlite3* scratch, const char* from, 
     // The quantities, which the account index does not hold: one pass over the table.
     std::unordered_map<std::string, double> units;
     bench::RawStatement u(exercise,
-                          std::string("SELECT ai.Cuenta, SUM(ai.Unidad) FROM Asientos_Items ai "
-                                      "WHERE ai.Fecha >= ?1 AND ai.Fecha < ?2") +
-                              kGroupingFilter + "AND ai.Unidad <> 0 GROUP BY +ai.Cuenta");
+                          std::string("SELECT ai.Cuenta, ai.Unidad FROM Asientos_Items ai "
+                                      "WHERE ai.Unidad <> 0 AND ai.Fecha >= ?1 AND ai.Fecha < ?2") +
+                              kGroupingFilter);
     u.bindText(1, from);
     u.bindText(2, end);
     while (u.step())

@@ -72,20 +72,10 @@ void readDays(jet::Database& db, const AdjustedRequest& r, std::optional<bool> o
     }
 }
 
-// The quantities (Unidad) of the period by account key. Few lines carry one, and the
-// account index does not hold them: one pass over the table that tests the quantity first
-// (before the dates, whose comparison costs more) is many times faster than a lookup of
-// every line's row through that index.
+// The quantities (Unidad) of the period by account key, from the same entries.
 std::map<std::string, double> unitsByAccount(jet::Database& db, const AdjustedRequest& r) {
-    jet::Cursor c = db.query("SELECT ai.Cuenta, ai.Unidad FROM Asientos_Items AS ai "
-                             "WHERE ai.Unidad <> 0 AND ai.Fecha >= ? AND ai.Fecha < ? "
-                             "AND ai.Asiento <> ?" +
-                                 kEntryFilter,
-                             periodParams(r));
-    std::map<std::string, double> units;
-    while (c.next())
-        units[accountKey(c.value(0))] += c.value(1).toDouble();
-    return units;
+    return quantitiesByAccount(
+        db, "ai.Fecha >= ? AND ai.Fecha < ? AND ai.Asiento <> ?" + kEntryFilter, periodParams(r));
 }
 
 // TipoAjuste of every account: "1" adjustable; nothing when Null.

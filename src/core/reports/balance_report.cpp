@@ -12,23 +12,20 @@ BalanceAmounts periodBalances(jet::Database& exercise, const BalanceRequest& r) 
     p.add(jet::Value::date(r.from));
     // Dates are compared by day: a line stamped with a time on the last day is in.
     p.add(jet::Value::date(jet::DateTime{r.to.days + 1, 0}));
-    const std::string lines = "FROM Asientos_Items AS ai WHERE ai.Fecha >= ? AND ai.Fecha < ?" +
-                              groupingFilterOnLines(r.groupingEntries);
+    const std::string period =
+        "ai.Fecha >= ? AND ai.Fecha < ?" + groupingFilterOnLines(r.groupingEntries);
     // The amounts come from the account index alone, which holds them.
-    jet::Cursor c = exercise.query(
-        "SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) " + lines + " GROUP BY ai.Cuenta", p);
+    jet::Cursor c = exercise.query("SELECT ai.Cuenta, Sum(ai.Debe), Sum(ai.Haber) FROM "
+                                   "Asientos_Items AS ai WHERE " +
+                                       period + " GROUP BY ai.Cuenta",
+                                   p);
     BalanceAmounts out;
     while (c.next()) {
         BalanceAmount& a = out[accountKey(c.value(0))];
         a.saldo = a.saldo + moneyOf(c.value(1)) - moneyOf(c.value(2));
     }
-    // The quantities are not in that index. Read through it, every line would cost a lookup
-    // of its row; one pass over the table, keeping the few lines that carry a quantity, is
-    // many times faster. The unary plus keeps the planner off the index.
-    jet::Cursor u = exercise.query(
-        "SELECT ai.Cuenta, Sum(ai.Unidad) " + lines + " AND ai.Unidad <> 0 GROUP BY +ai.Cuenta", p);
-    while (u.next())
-        if (!u.value(1).isNull()) out[accountKey(u.value(0))].unidad += u.value(1).toDouble();
+    for (const auto& [key, units] : quantitiesByAccount(exercise, period, p))
+        out[key].unidad += units;
     return out;
 }
 

@@ -20,4 +20,15 @@ std::string accountKey(const jet::Value& code) {
     return jet::foldCase(QString::fromStdString(code.toText()).trimmed().toStdString());
 }
 
+std::map<std::string, double> quantitiesByAccount(jet::Database& exercise, const std::string& where,
+                                                  const jet::Params& params) {
+    jet::Cursor c = exercise.query(
+        "SELECT ai.Cuenta, ai.Unidad FROM Asientos_Items AS ai WHERE ai.Unidad <> 0 AND " + where,
+        params);
+    std::map<std::string, double> units;
+    while (c.next())
+        units[accountKey(c.value(0))] += c.value(1).toDouble();
+    return units;
+}
+
 } // namespace zorv

@@ -10,11 +10,13 @@
 
 #include <QString>
 
+#include <map>
 #include <string>
 
 namespace jet {
 class Database;
-}
+class Params;
+} // namespace jet
 
 namespace zorv {
 
@@ -26,6 +28,14 @@ qint64 openingEntryOrFirst(qint64 typed);
 
 // An account code as the books match it: trimmed and without case, as Jet compares text.
 std::string accountKey(const jet::Value& code);
+
+// The quantities (Unidad) of the lines that `where` (a condition on `Asientos_Items AS ai`,
+// with `params`) selects, summed by account key. Few lines carry one and the lines' account
+// index does not hold them: one pass over the table, testing the quantity before anything
+// else (a date comparison costs more), is many times faster than looking every line's row
+// up through that index.
+std::map<std::string, double> quantitiesByAccount(jet::Database& exercise, const std::string& where,
+                                                  const jet::Params& params);
 
 namespace work {
 inline jet::Value text(const QString& s) {
