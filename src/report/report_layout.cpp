@@ -179,8 +179,8 @@ void ReportLayout::walk(TableSource& source) {
         emitSections(SectionKind::ReportFooter, 0, nullptr);
         return finishPage(nullptr, true);
     }
-    Record current = source.values();
-    Record previous;
+    Record current, previous;
+    source.swapValues(current);
     startPage(&current);
     openGroups(1, current);
     for (;;) {
@@ -192,7 +192,7 @@ void ReportLayout::walk(TableSource& source) {
         m_unaccumulated = nullptr;
         previous.swap(current);
         if (!source.next()) break;
-        current = source.values();
+        source.swapValues(current);
         const int level = changedLevel(previous, current);
         if (level == 0) continue;
         closeGroups(level, previous);

@@ -32,6 +32,8 @@ public:
     // Moves to the next record; false after the last.
     bool next() { return m_table.next(); }
     const std::vector<jet::Value>& values() const { return m_table.values(); }
+    // Exchanges the current record with `record`, instead of copying it out.
+    void swapValues(std::vector<jet::Value>& record) { m_table.swapValues(record); }
 
     // Records the selection lets through; a refused selection is left out as in start()
     // and reported in `warnings`. Throws jet::Error on any other failure.

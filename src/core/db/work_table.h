@@ -57,6 +57,9 @@ public:
     // Moves to the next record; false after the last.
     bool next();
     const std::vector<jet::Value>& values() const { return m_values; }
+    // Exchanges the current record with `record`; the next record is read over what it
+    // held. Saves a copy of every value on a pass that keeps each record for a while.
+    void swapValues(std::vector<jet::Value>& record) { m_values.swap(record); }
 
     // The records the criteria let through; criteria the layer refuses are left out as in
     // start(), with the reason in `warnings`. Throws jet::Error on any other failure.
