@@ -1,7 +1,8 @@
 // Two users on one exercise, as two handles of one process and as two processes on one file:
-// an entry number is taken once, a write held by the other user is waited for up to the busy
-// timeout and then gives the locking error, cascades and rollbacks reach the other handle,
-// and a reader only ever sees whole entries.
+// an entry number is taken once, a write held by the other user (or the other user's hold on a
+// file that must leave WAL) is waited for up to the busy timeout and then gives the locking
+// error, cascades and rollbacks reach the other handle, and a reader only ever sees whole
+// entries.
 #include "child_process.h"
 #include "entry_fixture.h"
 #include "support/temp_dir.h"
