@@ -2,10 +2,11 @@
 # Several processes saving one entry per zorv-cli call into one exercise while a report loop
 # reads it, in both storage modes (local: WAL; network: the rollback journal, where writers
 # keep readers out). Every call opens the file, so this is where a busy file used to be taken
-# for a damaged one. Counts every failure that is not a documented number collision ("El
-# número de asiento N ya existe. Nuevo número asignado ...") or a told lock refusal (Error
-# 3260, the file kept locked by another process), checks that every acknowledged entry was
-# saved once and no refused one was, and runs `zorv-cli check` afterwards.
+# for a damaged one; the exercise is made on a local disk, in WAL, so the first network calls
+# also take it out of WAL together, each waiting for the others. Counts every failure that is
+# not a documented number collision ("El número de asiento N ya existe. Nuevo número asignado
+# ..."), checks that every entry was saved once, and runs `zorv-cli check` afterwards when the
+# program has it.
 #
 # Usage: bench/stress_entry_add.sh ZORV_CLI [--entries N] [--processes "2 4"]
 #                                  [--modes "local network"] [--work DIR]
@@ -31,9 +32,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "$work" ] || work=$(mktemp -d "${TMPDIR:-/tmp}/zorv-stress-XXXXXX")
 unset ZORV_DB_PASSWORD
 collision='^(Aviso: )?El número de asiento [0-9]+ ya existe\. Nuevo número asignado: [0-9]{7}\. Intente grabar nuevamente$'
-# A call refused because the file stayed locked by another process: told, nothing written.
-# Rare, under heavy contention on the rollback journal; counted apart, never hidden.
-lockRefusal="^Error 3260: No se pudo usar '.*': está en uso por otro usuario\.$"
 failed=0
 
 # A program directory with the report templates and exercise Empresa for 2024.
@@ -88,23 +86,20 @@ run_case() {
     elapsed=$((($(date +%s%N) - started) / 1000000))
     unset ZORV_STORAGE
 
-    local calls bad collisions unexpected reports badReports saved locked lockedReports
+    local calls bad collisions unexpected reports badReports saved
     calls=$(cat "$home"/w*.status | wc -l)
     bad=$(cat "$home"/w*.status | grep -vc '^0$')
     collisions=$(cat "$home"/w*.err | grep -Ec "$collision")
-    locked=$(cat "$home"/w*.err | grep -Ec "$lockRefusal")
-    lockedReports=$(grep -Ec "$lockRefusal" "$home/report.err")
-    unexpected=$(cat "$home"/w*.err "$home/report.err" | grep -Ev "$collision" | grep -Evc "$lockRefusal")
+    unexpected=$(cat "$home"/w*.err "$home/report.err" | grep -Evc "$collision")
     reports=$(wc -l <"$home/report.status")
     badReports=$(grep -vc '^0$' "$home/report.status")
     saved=$("$cli" sql --db "$home/Archivos/Empresa.mdb" "SELECT Count(*) FROM Asientos" | tail -n 1 | tr -dc '0-9')
-    printf '%-8s %d x %d: %d calls, %d failed, %d collisions (told), %d lock refusals (told), %d other messages; ' \
-        "$mode" "$count" "$entries" "$calls" "$bad" "$collisions" "$locked" "$unexpected"
+    printf '%-8s %d x %d: %d calls, %d failed, %d collisions (told), %d other messages; ' \
+        "$mode" "$count" "$entries" "$calls" "$bad" "$collisions" "$unexpected"
     printf '%d reports, %d failed; %s entries saved; %d ms\n' "$reports" "$badReports" "$saved" "$elapsed"
     local ok=0
-    # Every failed call was told as a lock refusal, and exactly the acknowledged entries are in.
-    if [ "$bad" -ne "$locked" ] || [ "$unexpected" -ne 0 ] || [ "$badReports" -ne "$lockedReports" ] ||
-        [ "$saved" != $((count * entries - bad)) ]; then
+    if [ "$bad" -ne 0 ] || [ "$unexpected" -ne 0 ] || [ "$badReports" -ne 0 ] ||
+        [ "$saved" != $((count * entries)) ]; then
         ok=1
         cat "$home"/w*.err "$home/report.err" | grep -Ev "$collision" | sort | uniq -c | head -n 10
     fi

@@ -13,9 +13,13 @@
 #include "jet/statement_impl.h"
 #include "jet/text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace jet {
 namespace {
@@ -82,6 +86,56 @@ sqlite3* openFile(const std::string& path, const OpenOptions& options) {
 // a busy, unreadable or damaged file keeps its own error.
 void checkOurs(sqlite3* db, const std::string& path) {
     if (readApplicationId(db, path) != kApplicationId) raise(kErrNotDatabase, path);
+}
+
+// True when the file's header says it is kept in WAL (the read and write format bytes are 2).
+// Read without a lock: a file switched at this instant is met by the journal setting itself.
+bool headerSaysWal(const std::string& path) {
+    constexpr std::streamoff kFormatBytes = 18;
+    char format[2] = {};
+    std::ifstream file(path, std::ios::binary);
+    return file.seekg(kFormatBytes).read(format, 2) && format[0] == 2 && format[1] == 2;
+}
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+// One attempt to take a file of ours out of WAL on a connection of its own, closed on return:
+// the busy refusal, or nothing when done. A file that is not ours or cannot be read is left
+// as it is, for checkOurs to tell.
+std::optional<Error> leaveWalOnce(const std::string& path, const OpenOptions& options) {
+    std::unique_ptr<sqlite3, ConnectionCloser> probe(openFile(path, options));
+    try {
+        if (readApplicationId(probe.get(), path) != kApplicationId) return std::nullopt;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(probe.get(), "PRAGMA journal_mode = DELETE", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return std::nullopt;
+    Error error = errorFromSqlite(probe.get(), rc, path);
+    if ((rc & 0xff) != SQLITE_BUSY) throw error;
+    return error;
+}
+
+// A file kept in WAL that is opened from a network folder must leave WAL, which needs the
+// file to ourselves. SQLite asks for it once, without the busy wait, and every connection
+// that has read a WAL file keeps it shared until it closes: two users opening at once would
+// refuse each other at once. So the switch is made before our connection reads, on a
+// connection closed between attempts, until the busy timeout has passed.
+void leaveWalForNetwork(const std::string& path, const OpenOptions& options) {
+    if (!headerSaysWal(path)) return;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    auto pause = std::chrono::milliseconds(2);
+    while (auto refusal = leaveWalOnce(path, options)) {
+        if (std::chrono::steady_clock::now() >= deadline) throw *refusal;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
 }
 
 } // namespace
@@ -159,13 +213,15 @@ std::unique_ptr<Database> Database::open(const std::string& path, const OpenOpti
     impl->path = path;
     impl->password = options.password;
     impl->lock = options.exclusive ? PresenceLock::exclusive(path) : PresenceLock::shared(path);
+    const StorageKind storage =
+        storageKindOf(std::filesystem::absolute(path).parent_path().string());
+    if (storage == StorageKind::Network && !options.readOnly && !options.create)
+        leaveWalForNetwork(path, options);
     impl->db = openFile(path, options);
     sqlite3* db = impl->db;
     registerFunctions(db);
     if (!options.create) checkOurs(db, path);
-    if (!options.readOnly)
-        impl->journal = applyDurability(
-            db, storageKindOf(std::filesystem::absolute(path).parent_path().string()));
+    if (!options.readOnly) impl->journal = applyDurability(db, storage);
     if (options.create) {
         execRaw(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
         setPassword(db, options.password);

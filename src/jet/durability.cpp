@@ -128,8 +128,9 @@ std::string applyDurability(sqlite3* db, StorageKind kind) {
     setPragma(db, "foreign_keys", "ON", "1");
     if (sqlite3_db_readonly(db, "main") == 1) return keepReadOnly(db);
     if (kind == StorageKind::Local) return useLocalJournal(db);
-    // Leaving WAL needs the file to ourselves: another connection in WAL makes this wait the
-    // busy timeout and then fail as locked, rather than run WAL across hosts.
+    // Leaving WAL needs the file to ourselves, and SQLite refuses it at once when another
+    // connection has the file open in WAL: Database::open leaves WAL before this connection
+    // reads, waiting out the busy timeout, so here the file is normally out of it already.
     return "Carpeta de red: " + useRollbackJournal(db);
 }
 

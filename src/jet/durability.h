@@ -26,8 +26,8 @@ StorageKind storageKindOf(const std::string& folder);
 //   Network: journal_mode=DELETE, synchronous=EXTRA.
 // A read-only connection keeps the journal mode the file has. Each setting is read back.
 // Returns the Spanish description of what is in force, for the user. Throws the Jet error
-// when a setting cannot be made (3260/3218 when another connection keeps the file in WAL
-// and it must leave it).
+// when a setting cannot be made (3260 at once when another connection has the file open in
+// WAL and it must leave it: see leaveWalForNetwork in database.cpp for the wait).
 std::string applyDurability(sqlite3* db, StorageKind kind);
 
 // For a database of work tables only: writes are no longer synced to disk. A crash of the

@@ -1,6 +1,6 @@
 // Two and four processes saving one entry per zorv-cli call into one exercise while a report
-// loop reads it, in both storage modes: no failure but the told number collisions and told
-// lock refusals, every acknowledged entry saved once and no refused one. A small run of bench/stress_entry_add.sh, which takes larger counts.
+// loop reads it, in both storage modes: no failure but the told number collisions, every
+// entry saved once. A small run of bench/stress_entry_add.sh, which takes larger counts.
 #include "support/sql_script.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,8 @@
 // Two users on one exercise, as two handles of one process and as two processes on one file:
-// an entry number is taken once, a write held by the other user is waited for up to the busy
-// timeout and then gives the locking error, cascades and rollbacks reach the other handle,
-// and a reader only ever sees whole entries.
+// an entry number is taken once, a write held by the other user (or the other user's hold on a
+// file that must leave WAL) is waited for up to the busy timeout and then gives the locking
+// error, cascades and rollbacks reach the other handle, and a reader only ever sees whole
+// entries.
 #include "child_process.h"
 #include "entry_fixture.h"
 #include "support/temp_dir.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <latch>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -195,6 +197,56 @@ TEST(HeldWritePastTheTimeout, GivesTheLockingErrorAndTheRetrySucceedsOnceRelease
     const EntryState state = inspectEntries(*db);
     EXPECT_EQ(state.entries, 2);
     EXPECT_EQ(state.torn, std::vector<std::int64_t>{});
+}
+
+// A file last kept in WAL (used from a local disk) is opened from a network folder while
+// another user still has it open in WAL: taking it out of WAL waits for that user as any
+// lock does, and gives the locking error only past the busy timeout.
+struct LeavingWalCase {
+    const char* name;
+    std::optional<milliseconds> releasedAfter; // nothing: held until the open has ended
+    int error;                                 // 0: opened, in the rollback journal
+};
+
+TEST(LeavingWal, WaitsForTheOtherUserAsAnyLock) {
+    const LeavingWalCase cases[] = {
+        {"released in time", milliseconds(300), 0},
+        {"held past the busy timeout", std::nullopt, kErrTableLocked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zorv::test::TempDir dir;
+        const std::string path = dir.file("Ejercicio.mdb");
+        std::unique_ptr<Database> other;
+        {
+            StorageOverride where(StorageKind::Local);
+            createExercise(path);
+            other = openExercise(path);
+        }
+        StorageOverride where(StorageKind::Network);
+        std::thread release([&] {
+            if (!c.releasedAfter) return;
+            std::this_thread::sleep_for(*c.releasedAfter);
+            other.reset();
+        });
+        const auto start = Clock::now();
+        int error = 0;
+        std::string journal;
+        try {
+            journal = openExercise(path)->journalMode();
+        } catch (const Error& e) {
+            error = e.number();
+        }
+        const double waited = secondsSince(start);
+        release.join();
+        other.reset();
+        EXPECT_EQ(error, c.error);
+        if (c.error == 0) {
+            EXPECT_EQ(journal, "Carpeta de red: diario clásico, escritura sincrónica extra");
+        } else {
+            EXPECT_GE(waited, 4.5) << "refused without waiting";
+        }
+    }
 }
 
 class TwoHandles : public testing::TestWithParam<StorageKind> {
