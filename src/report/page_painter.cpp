@@ -14,6 +14,13 @@ namespace zorv::report {
 
 namespace {
 
+int alignmentFlags(Align align) {
+    const int h = align == Align::Right    ? Qt::AlignRight
+                  : align == Align::Center ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
+    return h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+}
+
 QRectF scaled(const QRectF& mm, double dotsPerMm) {
     return {mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
             mm.height() * dotsPerMm};
@@ -41,50 +48,24 @@ PagePainter::PagePainter(QString fontFamily)
 
 // Fonts are sized for the painter's device: `scale` turns the item's points into the
 // device's points when it is drawn at another size than its own resolution (the preview).
-PagePainter::CachedFont& PagePainter::fontFor(const PlacedItem& item, double points, double scale,
-                                              const QPaintDevice* device) {
-    const double dpi = device->logicalDpiY();
-    for (const auto& f : m_fonts)
-        if (f->points == points && f->bold == item.bold && f->italic == item.italic &&
-            f->scale == scale && f->dpi == dpi)
-            return *f;
-    PlacedItem sized = item;
-    sized.points = points;
-    QFont font = fontOf(m_family, sized, scale);
-    auto metrics = std::make_unique<QFontMetricsF>(font, device);
-    m_fonts.push_back(std::make_unique<CachedFont>(CachedFont{
-        points, item.bold, item.italic, scale, dpi, std::move(font), std::move(metrics), {}}));
-    return *m_fonts.back();
-}
-
-double PagePainter::CachedFont::width(const QString& text) {
-    // Bounded: amounts and descriptions seldom repeat, and a long report must not grow.
-    constexpr qsizetype kKeptWidths = 20000;
-    if (const auto it = widths.constFind(text); it != widths.cend()) return *it;
-    const double w = metrics->horizontalAdvance(text);
-    if (widths.size() >= kKeptWidths) widths.clear();
-    widths.insert(text, w);
-    return w;
-}
-
-QString withoutTrailingSpaces(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace())
-        --end;
-    return end == text.size() ? text : text.left(end);
-}
-
-TextFit fitMeasured(const PlacedItem& item, QString text, double width,
-                    const QFontMetricsF& metrics, double boxWidth) {
-    if (width <= boxWidth) return {std::move(text), 1};
-    if (item.align == Align::Left) return {metrics.elidedText(text, Qt::ElideRight, boxWidth), 1};
-    return {std::move(text), std::max(kSmallestScale, boxWidth * kFitMargin / width)};
+const QFont& PagePainter::fontFor(const PlacedItem& item, double scale) {
+    for (const CachedFont& f : m_fonts)
+        if (f.points == item.points && f.bold == item.bold && f.italic == item.italic &&
+            f.scale == scale)
+            return f.font;
+    m_fonts.push_back({item.points, item.bold, item.italic, scale, fontOf(m_family, item, scale)});
+    return m_fonts.back().font;
 }
 
 TextFit fitText(const PlacedItem& item, const QFontMetricsF& metrics, double boxWidth) {
-    QString text = withoutTrailingSpaces(item.text);
+    QString text = item.text;
+    // Trailing spaces (a name padded to its column's size) print nothing and cut nothing.
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     const double width = metrics.horizontalAdvance(text);
-    return fitMeasured(item, std::move(text), width, metrics, boxWidth);
+    if (width <= boxWidth) return {text, 1};
+    if (item.align == Align::Left) return {metrics.elidedText(text, Qt::ElideRight, boxWidth), 1};
+    return {text, std::max(kSmallestScale, boxWidth * kFitMargin / width)};
 }
 
 namespace {
@@ -117,42 +98,16 @@ QRectF drawnExtent(const PlacedItem& item, const QString& fontFamily) {
     return {left, item.rect.top(), width, item.rect.height()};
 }
 
-// The text at its place in the box, centred on the box's height as a single line: the
-// baseline lies half the free height plus the ascent below the box's top.
-void PagePainter::drawText(QPainter& painter, const PlacedItem& item, const QRectF& rect,
-                           double scale, const QFont*& current) {
-    CachedFont& font = fontFor(item, item.points, scale, painter.device());
-    QString text = withoutTrailingSpaces(item.text);
-    if (text.isEmpty()) return;
-    // One line: what would break it prints as a space.
-    if (std::any_of(text.cbegin(), text.cend(),
-                    [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar::LineSeparator; }))
-        for (QChar& c : text)
-            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator) c = u' ';
-    const double width = font.width(text);
-    const TextFit fit = fitMeasured(item, text, width, *font.metrics, rect.width());
-    CachedFont& drawn =
-        fit.scale < 1 ? fontFor(item, item.points * fit.scale, scale, painter.device()) : font;
-    const double drawnWidth = fit.scale < 1 || fit.text != text ? drawn.width(fit.text) : width;
-    const double x = item.align == Align::Right    ? rect.right() - drawnWidth
-                     : item.align == Align::Center ? rect.center().x() - drawnWidth / 2
-                                                   : rect.left();
-    const QFontMetricsF& m = *drawn.metrics;
-    const double baseline =
-        rect.top() + (rect.height() - (m.ascent() + m.descent())) / 2 + m.ascent();
-    if (current != &drawn.font) painter.setFont(drawn.font);
-    current = &drawn.font;
-    painter.drawText(QPointF(x, baseline), fit.text);
-}
-
 void PagePainter::drawBand(QPainter& painter, const PlacedBand& band, double dotsPerMm) {
     const double dpi = painter.device()->logicalDpiY();
     const double scale = dotsPerMm * 25.4 / (dpi > 0 ? dpi : 72);
-    const QFont* current = nullptr; // the font last set on the painter
     for (const PlacedItem& item : band.items) {
         const QRectF rect = scaled(item.rect, dotsPerMm);
         if (item.kind == PlacedItem::Text) {
-            drawText(painter, item, rect, scale, current);
+            const QFont& font = fontFor(item, scale);
+            const TextFit fit = fitText(item, QFontMetricsF(font, painter.device()), rect.width());
+            painter.setFont(fit.scale < 1 ? fontOf(m_family, item, scale * fit.scale) : font);
+            painter.drawText(rect, alignmentFlags(item.align), fit.text);
             continue;
         }
         QPen pen(Qt::black);

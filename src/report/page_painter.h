@@ -5,14 +5,11 @@
 #include "report/page_model.h"
 
 #include <QFont>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
-class QPaintDevice;
+class QFontMetricsF;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -27,11 +24,6 @@ struct TextFit {
     double scale = 1;
 };
 TextFit fitText(const PlacedItem& item, const QFontMetricsF& metrics, double boxWidth);
-// The same, for the text without its trailing spaces, already measured as `width`.
-TextFit fitMeasured(const PlacedItem& item, QString text, double width,
-                    const QFontMetricsF& metrics, double boxWidth);
-// The text as drawn: without the trailing spaces that pad a name to its column's size.
-QString withoutTrailingSpaces(const QString& text);
 
 // A text item fitted into its box with the family's metrics at print resolution, and the
 // part of the page, in millimetres, it then covers (for layout checks).
@@ -48,27 +40,17 @@ public:
     void drawPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm);
 
 private:
-    // A font as drawn on one device, with its metrics and the widths of the texts it drew:
-    // a report repeats its dates, codes and names on every page, and measuring a text
-    // shapes it as drawing does.
+    const QFont& fontFor(const PlacedItem& item, double scale);
+
     struct CachedFont {
         double points;
         bool bold;
         bool italic;
         double scale;
-        double dpi;
         QFont font;
-        std::unique_ptr<QFontMetricsF> metrics;
-        QHash<QString, double> widths;
-        double width(const QString& text);
     };
-    CachedFont& fontFor(const PlacedItem& item, double points, double scale,
-                        const QPaintDevice* device);
-    void drawText(QPainter& painter, const PlacedItem& item, const QRectF& rect, double scale,
-                  const QFont*& current);
-
     QString m_family;
-    std::vector<std::unique_ptr<CachedFont>> m_fonts;
+    std::vector<CachedFont> m_fonts;
 };
 
 // Paints bands onto a paged device (QPdfWriter, QPrinter) as the layout hands them over,
