@@ -178,6 +178,37 @@ TEST_F(BalanceTest, MissingAccountAsksAndCancelGivesNoReport) {
     EXPECT_EQ(build(march()), ReportOutcome::Built);
 }
 
+// The missing-account check walks the distinct codes of the lines one seek at a time: a
+// missing code is found wherever it sorts (first, between, last), a code in another case
+// or blank is no missing account.
+TEST_F(BalanceTest, MissingAccountFoundWhereverItSorts) {
+    struct Case {
+        const char* code;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"0001", true}, {"1150", true}, {"zz", true}, {"1101", false}, {"  ", false}, {"", false},
+    };
+    seedBooks();
+    m_exercise->execute("INSERT INTO PlanCuentas (Numero, Nombre, IMPUTABLE) VALUES "
+                        "('XK', 'Letras', 0)");
+    m_exercise->execute("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, Debe, Haber) "
+                        "VALUES (3, #03/05/2024#, 'xk', 1, 0)");
+    for (const Case& c : cases) {
+        m_exercise->execute(std::string("INSERT INTO Asientos_Items (Asiento, Fecha, Cuenta, "
+                                        "Debe, Haber) VALUES (3, #03/05/2024#, '") +
+                            c.code + "', 1, 0)");
+        ScriptedInteraction ui;
+        ui.queueAnswer(Answer::Ok);
+        EXPECT_EQ(BalanceReport(*m_exercise, *m_scratch, ui).build(march(), ui.progress()),
+                  ReportOutcome::Built);
+        EXPECT_EQ(ui.eventsOf(ScriptedInteraction::Kind::Question).size(), c.asks ? 1u : 0u)
+            << "'" << c.code << "'";
+        m_exercise->execute(std::string("DELETE FROM Asientos_Items WHERE Cuenta = '") + c.code +
+                            "' AND Asiento = 3 AND Debe = 1");
+    }
+}
+
 TEST_F(BalanceTest, NothingToReport) {
     seedBooks();
     BalanceRequest june = march();

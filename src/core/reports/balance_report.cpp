@@ -29,17 +29,22 @@ BalanceAmounts periodBalances(jet::Database& exercise, const BalanceRequest& r) 
     return out;
 }
 
-// Whether some line names a code the chart lacks. The distinct codes come from the lines'
-// account index alone and are few, so this is one index scan, not a chart lookup per line.
+// Whether some line names a code the chart lacks. The distinct codes are few: each is found
+// by one seek on the lines' account index for the code after the last one, instead of
+// reading the whole index.
 bool anyLineOnMissingAccount(jet::Database& exercise) {
-    jet::Cursor codes = exercise.query("SELECT DISTINCT Cuenta FROM Asientos_Items");
+    jet::Prepared nextCode = exercise.prepare(
+        "SELECT TOP 1 Cuenta FROM Asientos_Items WHERE Cuenta > ? ORDER BY Cuenta");
     jet::Prepared inChart = exercise.prepare("SELECT Count(*) FROM PlanCuentas WHERE Numero = ?");
-    while (codes.next()) {
-        if (codes.value(0).isNull() || textOf(codes.value(0)).trimmed().isEmpty()) continue;
-        jet::Cursor found = inChart.query({codes.value(0)});
+    jet::Value last = jet::Value::text("");
+    for (;;) {
+        jet::Cursor code = nextCode.query({last});
+        if (!code.next()) return false;
+        last = code.value(0);
+        if (textOf(last).trimmed().isEmpty()) continue;
+        jet::Cursor found = inChart.query({last});
         if (!found.next() || found.value(0).toInt() == 0) return true;
     }
-    return false;
 }
 
 bool confirmMissingAccounts(jet::Database& exercise, Interaction& ui) {
