@@ -197,7 +197,12 @@ AppPaths programPaths(const CommandArgs& args) {
 
 QString dataDirectory(const CommandArgs& args) {
     const AppPaths paths = programPaths(args);
-    return prepareDataDirectory(paths.basesIni(), paths.programDirectory());
+    QStringList problems;
+    const QString folder =
+        prepareDataDirectory(paths.basesIni(), paths.programDirectory(), &problems);
+    for (const QString& problem : problems)
+        std::cerr << "Aviso: " << problem.toStdString() << '\n';
+    return folder;
 }
 
 std::string databaseFile(const CommandArgs& args) {

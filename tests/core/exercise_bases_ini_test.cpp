@@ -1,6 +1,7 @@
 // Bases.ini: which line names the data directory and how its value is cut, on a table of
 // file contents; and the file written on first start, which is never overwritten later.
 #include "core/exercise/bases_ini.h"
+#include "core/exercise/installed_files.h"
 #include "printers.h"
 #include "support/temp_dir.h"
 
@@ -86,9 +87,20 @@ TEST(BasesIniFile, AFileNamingNoDataFolderMeansTheProgramFolder) {
     }
 }
 
-TEST(BasesIniFile, UnwritableFolderGivesAnEmptyDataDirectory) {
-    EXPECT_EQ(readDataDirectory(u"/nonexistent-folder/Bases.ini"_s, u"/nonexistent-folder"_s),
-              QString());
+// A program folder that cannot hold Bases.ini: the default data folder, and it is said; an
+// empty one made `exercise add` look for "/Template.mdb".
+TEST(BasesIniFile, UnwritableFolderGivesTheProgramFolderAndSaysSo) {
+    bool unreadable = false;
+    EXPECT_EQ(readDataDirectory(u"/nonexistent-folder/Bases.ini"_s, u"/nonexistent-folder"_s,
+                                &unreadable),
+              u"/nonexistent-folder"_s);
+    EXPECT_TRUE(unreadable);
+    QStringList problems;
+    prepareDataDirectory(u"/nonexistent-folder/Bases.ini"_s, u"/nonexistent-folder"_s, &problems);
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(
+        problems.first().startsWith(u"No se pudo leer ni crear /nonexistent-folder/Bases.ini"_s))
+        << problems.first().toStdString();
 }
 
 } // namespace

@@ -54,8 +54,10 @@ AppPaths AppPaths::locate() {
 
 AppPaths AppPaths::locate(const ProgramDirectorySources& sources) {
     if (!sources.zorvHome.isEmpty()) {
-        QDir().mkpath(sources.zorvHome); // a new home is made, as the per-user folder is
-        return AppPaths(sources.zorvHome);
+        // Absolute: Bases.ini names the data folder by this path, read from any folder later.
+        const QString home = QDir(sources.zorvHome).absolutePath();
+        QDir().mkpath(home); // a new home is made, as the per-user folder is
+        return AppPaths(home);
     }
     if (isWritableFolder(sources.executableDirectory)) return AppPaths(sources.executableDirectory);
     QDir().mkpath(sources.perUserDirectory); // a failure shows later, when files are written

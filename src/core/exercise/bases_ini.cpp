@@ -38,10 +38,14 @@ bool createBasesIni(const QString& iniPath, const QString& programDirectory) {
     return file.write(line) == line.size() && file.flush();
 }
 
-QString readDataDirectory(const QString& iniPath, const QString& programDirectory) {
+QString readDataDirectory(const QString& iniPath, const QString& programDirectory,
+                          bool* unreadable) {
     if (!QFile::exists(iniPath)) createBasesIni(iniPath, programDirectory);
     QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (unreadable) *unreadable = !opened;
+    // An empty data folder would name the file system's root ("/Template.mdb").
+    if (!opened) return programDirectory;
     // A file naming no data folder (no RUTA_DB line, or an empty one) means the default: an
     // empty data folder would put the exercises and Template.mdb at the file system's root.
     const QString named = parseDataDirectory(file.readAll());

@@ -21,8 +21,9 @@ QString parseDataDirectory(const QByteArray& contents);
 bool createBasesIni(const QString& iniPath, const QString& programDirectory);
 
 // The data directory of the program directory's Bases.ini, creating the file first when it
-// is missing. A file without a RUTA_DB value names the program directory (the default);
-// an unreadable file gives the empty text.
-QString readDataDirectory(const QString& iniPath, const QString& programDirectory);
+// is missing. A file without a RUTA_DB value names the program directory (the default), and
+// so does a file that can be neither read nor made, with `*unreadable` set (when given).
+QString readDataDirectory(const QString& iniPath, const QString& programDirectory,
+                          bool* unreadable = nullptr);
 
 } // namespace zorv

@@ -68,9 +68,14 @@ QStringList provideInstalledFiles(const QString& folder, const QString& installe
 
 QString prepareDataDirectory(const QString& iniPath, const QString& programDirectory,
                              QStringList* problems) {
-    const QString dataDirectory = readDataDirectory(iniPath, programDirectory);
+    bool unreadable = false;
+    const QString dataDirectory = readDataDirectory(iniPath, programDirectory, &unreadable);
     const QString installed = installedFilesFolder();
-    QStringList found = provideInstalledFiles(dataDirectory, installed);
+    QStringList found;
+    if (unreadable)
+        found << QStringLiteral("No se pudo leer ni crear %1: se usa la carpeta %2")
+                     .arg(iniPath, programDirectory);
+    found << provideInstalledFiles(dataDirectory, installed);
     if (QDir(dataDirectory) != QDir(programDirectory))
         found << provideInstalledFiles(programDirectory, installed);
     if (problems) *problems << found;
