@@ -9,6 +9,7 @@
 #include "core/common/scripted_interaction.h"
 #include "core/journal/entry_store.h"
 #include "jet/database.h"
+#include "support/query_rows.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,6 @@ namespace zorv::test {
 
 inline std::unique_ptr<jet::Database> openBook(const std::string& path) {
     return jet::Database::open(path, {.password = defaultPassword()});
-}
-
-// Each row of `sql` as its columns' texts joined by "|" ("NULL" for Null).
-inline std::vector<std::string> bookRows(jet::Database& db, const std::string& sql) {
-    std::vector<std::string> out;
-    jet::Cursor c = db.query(sql);
-    while (c.next()) {
-        std::string row;
-        for (int i = 0; i < int(c.columns().size()); ++i)
-            row +=
-                (i ? "|" : "") + (c.value(i).isNull() ? std::string("NULL") : c.value(i).toText());
-        out.push_back(row);
-    }
-    return out;
 }
 
 // Writes the book into `path`: `salesPerMonth` sales (D 1101 121 / H 4101 100 / H 2102 21)

@@ -15,7 +15,7 @@ protected:
     CliRun cli(const std::string& args) { return runCli(dir, args + " --db '" + file + "'"); }
     std::vector<std::string> rows(const std::string& sql) {
         auto db = openBook(file);
-        return bookRows(*db, sql);
+        return test::rows(*db, sql);
     }
     std::vector<std::string> book() {
         return rows("SELECT a.Asiento, a.Agrupado, a.IdAgrupado, i.Cuenta, i.Debe, i.Haber FROM "

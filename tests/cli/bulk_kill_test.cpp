@@ -23,17 +23,17 @@ constexpr int kKills = 100;
 // The rows a run may change, dated in `month` (1-12), or all of them for month 0.
 std::vector<std::string> stateOf(jet::Database& db, int month) {
     const std::string where = month ? " AND Month(a.Fecha) = " + std::to_string(month) : "";
-    std::vector<std::string> rows = bookRows(
-        db, "SELECT a.Asiento, a.Fecha, a.TComp, a.Agrupado, a.IdAgrupado, i.Cuenta, i.Debe, "
-            "i.Haber FROM Asientos a, Asientos_Items i WHERE a.Asiento = i.Asiento" +
-                where + " ORDER BY a.Asiento, i.ID");
+    std::vector<std::string> state =
+        rows(db, "SELECT a.Asiento, a.Fecha, a.TComp, a.Agrupado, a.IdAgrupado, i.Cuenta, i.Debe, "
+                 "i.Haber FROM Asientos a, Asientos_Items i WHERE a.Asiento = i.Asiento" +
+                     where + " ORDER BY a.Asiento, i.ID");
     if (month == 0)
         for (const char* sql : {"SELECT Codigo, Cuenta, DH FROM Modelos ORDER BY 1, 2, 3",
                                 "SELECT CodConcepto, Subcuenta FROM EstadoResultados_Items "
                                 "ORDER BY 1, 2"})
-            for (std::string& row : bookRows(db, sql))
-                rows.push_back(std::move(row));
-    return rows;
+            for (std::string& row : rows(db, sql))
+                state.push_back(std::move(row));
+    return state;
 }
 
 // Every part's state: the whole book as one part, or its twelve months.

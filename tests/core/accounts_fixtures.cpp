@@ -71,18 +71,4 @@ void EntryBuilder::insertInto(jet::Database& db) const {
                     jet::Value::integer(l.debit), jet::Value::integer(l.credit)});
 }
 
-std::vector<std::string> rows(jet::Database& db, const std::string& sql) {
-    std::vector<std::string> out;
-    jet::Cursor cursor = db.query(sql);
-    while (cursor.next()) {
-        std::string row;
-        for (int i = 0; i < int(cursor.columns().size()); ++i) {
-            const jet::Value v = cursor.value(i);
-            row += (i ? "|" : "") + (v.isNull() ? std::string("NULL") : v.toText());
-        }
-        out.push_back(row);
-    }
-    return out;
-}
-
 } // namespace zorv::test

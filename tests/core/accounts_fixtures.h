@@ -7,6 +7,7 @@
 #pragma once
 
 #include "jet/database.h"
+#include "support/query_rows.h"
 
 #include <optional>
 #include <string>
@@ -50,8 +51,5 @@ private:
     std::optional<std::string> m_type;
     std::vector<Line> m_lines;
 };
-
-// The rows of `sql`, each as its columns' texts joined by "|" ("NULL" for Null).
-std::vector<std::string> rows(jet::Database& db, const std::string& sql);
 
 } // namespace zorv::test

@@ -4,6 +4,7 @@
 // index the adjusted balance runs with being the one of the month on screen.
 #include "accounts_window_keys.h"
 #include "core/common/formats.h"
+#include "support/query_rows.h"
 #include "ui/currency/currencies_window.h"
 #include "ui/currency/indices_window.h"
 #include "ui/currency/rates_window.h"
@@ -23,26 +24,12 @@ using namespace Qt::StringLiterals;
 namespace zorv::ui {
 namespace {
 
-// Each row of `sql` as its values' texts joined by "|" ("NULL" for Null).
-std::vector<std::string> sqlRows(jet::Database& db, const std::string& sql) {
-    std::vector<std::string> out;
-    jet::Cursor c = db.query(sql);
-    while (c.next()) {
-        std::string row;
-        for (int i = 0; i < int(c.columns().size()); ++i)
-            row +=
-                (i ? "|" : "") + (c.value(i).isNull() ? std::string("NULL") : c.value(i).toText());
-        out.push_back(row);
-    }
-    return out;
-}
-
 template <typename Window> class CurrencyWindowTest : public testing::Test {
 protected:
     void show() { test::showActive(*window); }
     void press(Qt::Key key) { QTest::keyClick(test::focused(*window), key); }
     void type(const QString& text) { test::type(test::focused(*window), text); }
-    std::vector<std::string> rows(const std::string& sql) { return sqlRows(*db, sql); }
+    std::vector<std::string> rows(const std::string& sql) { return zorv::test::rows(*db, sql); }
     QStringList messages() const {
         QStringList texts;
         for (const auto& e : ui.eventsOf(ScriptedInteraction::Kind::Message))
@@ -194,8 +181,8 @@ TEST_F(AdjustedWindowTest, TheRunUsesTheIndexOfTheMonthOnScreen) {
 
     w.generateRei()->setChecked(true); // 100 × 200 / 100 − 100 = 100 to Caja
     w.run();
-    EXPECT_EQ(sqlRows(data.exercise(), "SELECT Cuenta, Debe, Haber FROM Asientos_Items "
-                                       "WHERE Asiento = 9999998 ORDER BY Cuenta"),
+    EXPECT_EQ(zorv::test::rows(data.exercise(), "SELECT Cuenta, Debe, Haber FROM Asientos_Items "
+                                                "WHERE Asiento = 9999998 ORDER BY Cuenta"),
               (std::vector<std::string>{"1101|100|0", "9101|0|100"}));
 }
 
